@@ -1,0 +1,186 @@
+// The value operations of status commands and bindings in three widths, with their
+// overflow rows, and the status value table that conditions, commands and code share.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "data/flow/flow_enumerations.h"
+#include "flow/status_values.h"
+#include "flow/var_op.h"
+#include "tests/stage/flow_test_fixture.h"
+
+namespace {
+
+TEST(ApplyVarOp, ThirtyTwoBitsWithOverflowRows) {
+  struct Case {
+    std::int32_t x, v;
+    int op;
+    std::int32_t min, max, expected;
+  };
+  constexpr std::int32_t kLo = -999999;
+  constexpr std::int32_t kHi = 999999;
+  const std::vector<Case> cases = {
+      {5, 7, VAROP_SET, kLo, kHi, 7},
+      {5, 7, VAROP_ADD, kLo, kHi, 12},
+      {5, 7, VAROP_SUB, kLo, kHi, -2},
+      {INT_MAX, 1, VAROP_ADD, INT_MIN, INT_MAX, INT_MIN},  // add wraps
+      {INT_MIN, 1, VAROP_SUB, INT_MIN, INT_MAX, INT_MAX},  // subtract wraps
+      {999990, 20, VAROP_ADD, kLo, kHi, kHi},              // then the clamp
+      // 999999 x 999999 wraps negative for two positive factors: the maximum.
+      {999999, 999999, VAROP_MUL, kLo, kHi, kHi},
+      {999999, 999999, VAROP_MUL, INT_MIN, INT_MAX, INT_MAX},
+      // 65536 x 65536 wraps to 0, which the sign rule accepts.
+      {65536, 65536, VAROP_MUL, kLo, kHi, 0},
+      // -1000 x 1000 is not positive: kept, then clamped.
+      {-1000, 1000, VAROP_MUL, kLo, kHi, kLo},
+      {-65536, 65537, VAROP_MUL, INT_MIN, INT_MAX, -65536},   // wraps, sign kept: accepted
+      {-3, -4, VAROP_MUL, kLo, kHi, 12},
+      {0, -4, VAROP_MUL, kLo, kHi, 0},                     // zero counts as non-negative
+      {-50000, 50000, VAROP_MUL, INT_MIN, INT_MAX, INT_MIN},  // differing signs, positive wrap
+      {-7, 2, VAROP_DIV, kLo, kHi, -3},                    // toward zero
+      {7, 0, VAROP_DIV, kLo, kHi, 7},                      // by 0 leaves the value
+      {2000000, 0, VAROP_DIV, kLo, kHi, kHi},              // ... then the clamp
+      {INT_MIN, -1, VAROP_DIV, INT_MIN, INT_MAX, INT_MIN}, // wraps instead of trapping
+      {-7, 3, VAROP_MOD, kLo, kHi, -1},                    // sign of x
+      {7, -3, VAROP_MOD, kLo, kHi, 1},
+      {7, 0, VAROP_MOD, kLo, kHi, 7},
+      {INT_MIN, -1, VAROP_MOD, INT_MIN, INT_MAX, 0},
+      {101, 50, VAROP_PERCENT, kLo, kHi, 51},              // 50.5 rounds away from zero
+      {-101, 50, VAROP_PERCENT, kLo, kHi, -51},
+      {50, 7, 7, 0, 40, 40},                               // other operations only clamp
+      {-5, 7, -1, 0, 40, 0},
+  };
+  for (const Case& c : cases) {
+    std::int32_t x = c.x;
+    ApplyVarOp(&x, c.v, c.op, c.min, c.max);
+    EXPECT_EQ(x, c.expected) << c.x << " op " << c.op << " " << c.v;
+  }
+}
+
+TEST(ApplyVarOp, NarrowWidthsComputeAndClampInTheirWidth) {
+  struct Case {
+    int width;  // 16 or 8
+    int x, v, op, min, max, expected;
+  };
+  const std::vector<Case> cases = {
+      {8, 120, 10, VAROP_ADD, -128, 127, -126},     // wraps in 8 bits
+      {8, 120, 10, VAROP_ADD, -20, 20, -20},        // and the wrapped value is clamped
+      {8, -128, 1, VAROP_SUB, -128, 127, 127},
+      {8, 16, 16, VAROP_MUL, -128, 127, 0},         // 256 wraps to 0
+      {8, 12, 12, VAROP_MUL, -128, 127, 127},       // 144 wraps negative: the maximum
+      {8, -12, 12, VAROP_MUL, -128, 127, -128},     // -144 wraps positive: the minimum
+      {8, -128, -1, VAROP_DIV, -128, 127, -128},    // 128 does not fit: wraps
+      {8, -128, -1, VAROP_MOD, -128, 127, 0},
+      {8, 9, 0, VAROP_DIV, 0, 7, 7},
+      {8, 100, 50, VAROP_PERCENT, -128, 127, 50},   // 5000 as a 32-bit product
+      {8, 100, 127, VAROP_PERCENT, -128, 127, 127}, // 127 fits
+      {16, 32767, 1, VAROP_ADD, -32768, 32767, -32768},
+      {16, 300, 300, VAROP_MUL, 0, 200, 200},       // 90000 wraps to 24464, clamped
+      {16, 256, 256, VAROP_MUL, 0, 200, 0},         // 65536 wraps to 0
+      {16, -32768, -1, VAROP_DIV, -32768, 32767, -32768},
+      {16, -32768, -1, VAROP_MOD, -32768, 32767, 0},
+      {16, 150, 3, VAROP_SET, 0, 119, 3},
+  };
+  for (const Case& c : cases) {
+    if (c.width == 8) {
+      auto x = static_cast<std::int8_t>(c.x);
+      ApplyVarOp8(&x, static_cast<std::int8_t>(c.v), c.op, static_cast<std::int8_t>(c.min),
+                  static_cast<std::int8_t>(c.max));
+      EXPECT_EQ(x, c.expected) << "8 bits: " << c.x << " op " << c.op << " " << c.v;
+    } else {
+      auto x = static_cast<std::int16_t>(c.x);
+      ApplyVarOp16(&x, static_cast<std::int16_t>(c.v), c.op, static_cast<std::int16_t>(c.min),
+                   static_cast<std::int16_t>(c.max));
+      EXPECT_EQ(x, c.expected) << "16 bits: " << c.x << " op " << c.op << " " << c.v;
+    }
+  }
+}
+
+TEST(ClampValue, BelowMinimumFirstThenAboveMaximum) {
+  std::int32_t x = -5;
+  EXPECT_EQ(ClampValue(&x, 0, 10), 0);
+  x = 15;
+  EXPECT_EQ(ClampValue(&x, 0, 10), 10);
+  x = 5;
+  EXPECT_EQ(ClampValue(&x, 0, 10), 5);
+  // A reversed range: the minimum test decides first.
+  x = 3;
+  EXPECT_EQ(ClampValue(&x, 5, 1), 5);
+  std::int8_t y = -30;
+  EXPECT_EQ(ClampValue8(&y, -20, 20), -20);
+  EXPECT_EQ(y, -20);
+}
+
+TEST(PercentOfRounded, NarrowFormsTakeTheValueInTheirWidthFirst) {
+  EXPECT_EQ(PercentOfRounded8(300, 50), 22);      // 300 is 44 in 8 bits
+  EXPECT_EQ(PercentOfRounded8(-1, 50), -1);       // -0.5 rounds away from zero
+  EXPECT_EQ(PercentOfRounded16(65636, 50), 50);   // 65636 is 100 in 16 bits
+  EXPECT_EQ(PercentOfRounded16(40000, 10), -2554);  // 40000 is -25536
+}
+
+using StatusValueTest = FlowWorldTest;
+
+TEST_F(StatusValueTest, FieldsStoreInTheirWidthAndReadBackSignExtended) {
+  cFlowTestChara c;
+  struct Case {
+    int field;
+    std::int32_t stored, read;
+  };
+  const std::vector<Case> cases = {
+      {kStatusHp, 1234567, 1234567},   {kStatusMaxSp, -5, -5},
+      {kStatusCharaId, 300, 44},       {kStatusZ, 255, -1},
+      {kStatusMark, 65536 + 119, 119}, {kStatusSight, 40, 40},
+      {kStatusImpact, -20, -20},       {kStatusStop, 40000, -25536},
+      {kStatusScore, -999999, -999999},
+  };
+  for (const Case& cs : cases) {
+    SetCharaStatusValue(c, cs.field, 0, cs.stored);
+    EXPECT_EQ(GetCharaStatusValue(c, cs.field, 0), cs.read) << "field " << cs.field;
+  }
+  SetCharaStatusValue(c, kStatusCharaVar, 8, 77);
+  EXPECT_EQ(GetCharaStatusValue(c, kStatusCharaVar, 8), 77);
+  EXPECT_EQ(GetCharaStatusValue(c, 15, 0), 0);
+  EXPECT_EQ(GetCharaStatusValue(c, -1, 0), 0);
+}
+
+TEST_F(StatusValueTest, BadIndicesAreReportedAndWriteNothing) {
+  cFlowTestChara c;
+  SetCharaStatusValue(c, kStatusCharaVar, kCharaVarCount, 5);
+  SetCharaStatusValue(c, kStatusCharaVar, -1, 5);
+  for (int i = 0; i < kCharaVarCount; ++i) EXPECT_EQ(c.m_vCharaVar[static_cast<std::size_t>(i)], 0);
+  EXPECT_EQ(VariableSlot(*m_pScene, 0, 1001), nullptr);
+  EXPECT_EQ(VariableSlot(*m_pScene, 1, -1), nullptr);
+  EXPECT_EQ(VariableSlot(*m_pScene, 2, 0), nullptr);
+  EXPECT_EQ(PostedCloses(), 4);
+  ASSERT_NE(VariableSlot(*m_pScene, 1, 3), nullptr);
+  *VariableSlot(*m_pScene, 1, 3) = 9;
+  EXPECT_EQ(GetVariable(*m_pScene, 1, 3), 9);
+  EXPECT_EQ(GetVariable(*m_pScene, 2, 3), 0);
+}
+
+TEST_F(StatusValueTest, SystemValuesAsStoredAndAsOperands) {
+  m_pScene->m_nTimeLeft = 300;
+  m_pScene->m_bNoTimeLimit = 1;
+  g_Progress.m_nLives = kUnlimitedLivesValue;
+  g_Progress.m_nStageScore = 1200;
+  g_StageData.m_nAutoScrollX = -40;
+  EXPECT_EQ(GetSystemValue(*m_pScene, kSystemTime), 300);
+  EXPECT_EQ(GetSystemOperand(*m_pScene, kSystemTime), 0);
+  EXPECT_EQ(GetSystemValue(*m_pScene, kSystemLives), kUnlimitedLivesValue);
+  EXPECT_EQ(GetSystemOperand(*m_pScene, kSystemLives), 0);
+  EXPECT_EQ(GetSystemOperand(*m_pScene, kSystemScore), 1200);
+  EXPECT_EQ(GetSystemOperand(*m_pScene, kSystemScrollX), -40);
+  EXPECT_FALSE(GetSystemValue(*m_pScene, 5).has_value());
+  EXPECT_EQ(GetSystemOperand(*m_pScene, 5), 0);
+  m_pScene->m_bNoTimeLimit = 0;
+  g_Progress.m_nLives = 3;
+  EXPECT_EQ(GetSystemOperand(*m_pScene, kSystemTime), 300);
+  EXPECT_EQ(GetSystemOperand(*m_pScene, kSystemLives), 3);
+  g_StageData.m_nAutoScrollX = 0;
+  g_Progress.m_nLives = 0;
+  g_Progress.m_nStageScore = 0;
+}
+
+}  // namespace
