@@ -18,6 +18,7 @@
 #include "fuzz/fuzz_driver.h"
 #include "media/draw/glyph_ink.h"
 #include "platform/audio_device.h"
+#include "platform/display_window.h"
 #include "platform/host_files.h"
 #include "platform/message_queue.h"
 #include "platform/win_window.h"
@@ -64,6 +65,9 @@ void StartDemoGame() {
   InstallScenes();
   InstallFrontEndServices();
   if (!GameInit("", 1)) Fail("the demo game starts", "Report_Game.txt");
+  // Frames are drawn into the back buffer as the player draws them, but not shown: handing
+  // each one to the window took about 40 % of an input's time.
+  CloseDisplayWindow();
   g_StartSystemData = g_SystemData;
   g_StartWorldMap = g_WorldMap;
 }

@@ -352,6 +352,9 @@ int DDInitWindowed(HWND) {
 cDisplayFrame g_Frame;
 
 void HandOver(const cPixelBuffer& pixels, const cSoftDDPalette* palette) {
+  // No window to show it in (a player closing, or a check that plays without one): the
+  // copy and conversion would be thrown away.
+  if (!IsDisplayWindowOpen()) return;
   g_Frame.nWidth = pixels.nWidth;
   g_Frame.nHeight = pixels.nHeight;
   g_Frame.nPitch = pixels.nPitch;
