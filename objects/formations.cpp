@@ -25,22 +25,28 @@ namespace {
 constexpr double kFormationsDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
 
+// Screen rectangles and scroll positions saturate at the int32 limits for objects that a
+// damaged stage sends far away. The layouts add sizes, gaps and offsets to them (each well
+// below 2^26), so an object or view further off than 2^28 dots (thousands of times any
+// stage) is laid out as if it were that far: every sum below then stays inside the int32.
+constexpr std::int32_t kFormationFarDots = 1 << 28;
+std::int32_t Near(std::int32_t v) { return std::clamp(v, -kFormationFarDots, kFormationFarDots); }
+
 // The firer's rectangle and centre in the notation the layouts share: L, T, R, B and the
 // cell size from the screen rectangle; X, Y the scroll positions and fX, fY their integer
 // parts; (cx, cy) the centre in world dots.
 struct cFirerFrame {
   explicit cFirerFrame(const cGameObj& obj)
-      : L(obj.m_rcScreen.left),
-        T(obj.m_rcScreen.top),
-        R(obj.m_rcScreen.right),
-        B(obj.m_rcScreen.bottom),
+      : L(Near(obj.m_rcScreen.left)),
+        T(Near(obj.m_rcScreen.top)),
+        R(Near(obj.m_rcScreen.right)),
+        B(Near(obj.m_rcScreen.bottom)),
         cw(obj.m_nCellW),
         ch(obj.m_nCellH),
         X(ObjScrollX().m_dPos),
         Y(ObjScrollY().m_dPos),
-        fX(TruncToInt(X)),
-        fY(TruncToInt(Y)),
-        // Saturated: a firer far off the screen of a damaged stage sits at the int limits.
+        fX(Near(TruncToInt(X))),
+        fY(Near(TruncToInt(Y))),
         cx(SatInt32(std::int64_t{fX} + L + (cw >> 1))),
         cy(SatInt32(std::int64_t{fY} + T + (ch >> 1))) {}
 
@@ -188,8 +194,8 @@ std::int32_t AimAngle(std::int32_t x, std::int32_t y, cCharaBase& firer, const c
   if (target == nullptr) return firer.m_nFacing == 1 ? 180 : 0;
   const cScroll& sx = ObjScrollX();
   const cScroll& sy = ObjScrollY();
-  const std::int32_t fX = TruncToInt(sx.m_dPos);
-  const std::int32_t fY = TruncToInt(sy.m_dPos);
+  const std::int32_t fX = Near(TruncToInt(sx.m_dPos));
+  const std::int32_t fY = Near(TruncToInt(sy.m_dPos));
   const bool bScrolling = (sx.m_dSpeed != 0 && sx.m_bAtLimit == 0) || (sy.m_dSpeed != 0 && sy.m_bAtLimit == 0);
   if (bScrolling && block.m_bScrollSync == 0 && target->m_bScrollSync != 0) {
     // A target that rides the scroll is met where it will be: the intercept at the speed
@@ -199,14 +205,14 @@ std::int32_t AimAngle(std::int32_t x, std::int32_t y, cCharaBase& firer, const c
     double vx = 0;
     double vy = 0;
     std::int32_t turn = 0;
-    CalcVelocityToward(&vx, &vy, &turn, target, x - fX, y - fY,
-                       target->m_rcScreen.left + (target->m_nCellW >> 1),
-                       target->m_rcScreen.top + (target->m_nCellH >> 1), e, 0, 1, 0);
+    CalcVelocityToward(&vx, &vy, &turn, target, Near(x) - fX, Near(y) - fY,
+                       Near(target->m_rcScreen.left) + (target->m_nCellW >> 1),
+                       Near(target->m_rcScreen.top) + (target->m_nCellH >> 1), e, 0, 1, 0);
     slot.m_dSpeed = std::sqrt(vx * vx + vy * vy) * n;
     return TruncToInt(std::atan2(vy, vx) * kRadToDeg + 180);
   }
-  const std::int32_t dx = (fX + (target->m_nCellW >> 1) + target->m_rcScreen.left) - x;
-  const std::int32_t dy = (fY + (target->m_nCellH >> 1) + target->m_rcScreen.top) - y;
+  const std::int32_t dx = (fX + (target->m_nCellW >> 1) + Near(target->m_rcScreen.left)) - Near(x);
+  const std::int32_t dy = (fY + (target->m_nCellH >> 1) + Near(target->m_rcScreen.top)) - Near(y);
   return TruncToInt(std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * kRadToDeg + 180 + 0.5);
 }
 
@@ -412,8 +418,8 @@ bool LayoutLightningByDirection(FORMATIONSLOT& slot, const cEdShot& block, const
   const std::int32_t w = slot.m_nCellW;
   const std::int32_t h = slot.m_nCellH;
   const double k = g_dDiagonal;
-  const std::int32_t rx = ref.m_rcScreen.left + (ref.m_nCellW >> 1);
-  const std::int32_t ry = ref.m_rcScreen.top + (ref.m_nCellH >> 1);
+  const std::int32_t rx = Near(ref.m_rcScreen.left) + (ref.m_nCellW >> 1);
+  const std::int32_t ry = Near(ref.m_rcScreen.top) + (ref.m_nCellH >> 1);
   // Rows touch each other under the old rule.
   const std::int32_t S = g_SystemData.m_bRuleShot555 != 0 ? 0 : P1(block) * 16;
   const double X = f.X;
@@ -625,10 +631,10 @@ void FormSurround(cFormationSink& sink, cCharaBase& firer, const cEdShot& block,
   if (n <= 0) return;
   const double X = ObjScrollX().m_dPos;
   const double Y = ObjScrollY().m_dPos;
-  const std::int32_t xc = TruncToInt(ref->m_rcScreen.left + (ref->m_nCellW >> 1) + X - (slot.m_nCellW >> 1) +
-                                     slot.m_nOffsetX);
-  const std::int32_t yc = TruncToInt(ref->m_rcScreen.top + (ref->m_nCellH >> 1) + Y - (slot.m_nCellH >> 1) +
-                                     slot.m_nOffsetY);
+  const std::int32_t xc = TruncToInt(Near(ref->m_rcScreen.left) + (ref->m_nCellW >> 1) + X -
+                                     (slot.m_nCellW >> 1) + slot.m_nOffsetX);
+  const std::int32_t yc = TruncToInt(Near(ref->m_rcScreen.top) + (ref->m_nCellH >> 1) + Y -
+                                     (slot.m_nCellH >> 1) + slot.m_nOffsetY);
   const std::int32_t r = P1(block) * 16;
   double theta = DirAngle(slot.m_nDir) + slot.m_nAngle;
   const double step = 360.0 / n;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "data/flow/shot_block.h"
@@ -317,6 +318,56 @@ TEST_F(FormationTest, UnknownDirectionOrFormationCreatesNothing) {
     ClearPostedMessages();
     EXPECT_TRUE(Run(Block(formation, 3, 1), Slot(MOVEDIR_LEFT)).empty());
     EXPECT_EQ(CountPostedMessages(WM_CLOSE), 1);
+  }
+}
+
+// A damaged stage can send a firer (and its target) so far off the view that their screen
+// rectangles sit at the int32 limits, and the view itself (a NaN position followed by the
+// scroll). Every formation in every direction, aimed or not, riding the scroll or not and
+// with the widest gaps, then lays out near that far place instead of overflowing (a view
+// off by more than the int range places its shots at the int limits).
+TEST_F(FormationTest, AFirerAtTheIntLimitsIsLaidOutFarAwayWithoutOverflow) {
+  constexpr int kFar = 1 << 28;
+  struct Corner {
+    int left, top;
+    double scroll;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Corner corners[] = {{INT32_MAX - 31, INT32_MAX - 31, 0},
+                            {INT32_MIN, INT32_MIN, 0},
+                            {INT32_MAX - 31, INT32_MIN, 0},
+                            {INT32_MIN, INT32_MIN, nan},
+                            {0, 0, -1e300}};
+  for (const Corner& corner : corners) {
+    Scene().m_ScrollX.m_dPos = Scene().m_ScrollY.m_dPos = corner.scroll;
+    // Moving, so that an aim at a target riding the scroll leads it.
+    Scene().m_ScrollX.m_dSpeed = 1;
+    Scene().m_ScrollX.m_bAtLimit = 0;
+    m_Firer.m_rcScreen = {corner.left, corner.top, corner.left + 31, corner.top + 31};
+    cStillChara target;
+    target.m_rcScreen = {corner.top, corner.left, corner.top + 31, corner.left + 31};
+    target.m_nCellW = target.m_nCellH = 32;
+    target.m_bScrollSync = 1;
+    m_Firer.m_vTarget[0] = &target;
+    for (int formation = SHOTFORM_STRAIGHT_A; formation <= SHOTFORM_SURROUND; ++formation)
+      for (int dir = MOVEDIR_LEFT; dir <= MOVEDIR_DOWN_RIGHT; ++dir)
+        for (int aim : {0, 1}) {
+          SCOPED_TRACE(::testing::Message() << corner.left << " " << corner.scroll << " " << formation << " " << dir
+                                            << " " << aim);
+          cEdShot block = Block(formation, 127, 32767, 50, 32767);
+          block.m_bAimTarget = static_cast<std::int8_t>(aim);
+          block.m_bTurnFormation = static_cast<std::int8_t>(aim);
+          block.m_nFormOrigin = static_cast<std::int8_t>(aim == 0 ? 2 : 0);
+          FORMATIONSLOT slot = Slot(dir, 2.0, 16 * 127);
+          slot.m_nAngle = aim * 30;
+          slot.m_nOffsetX = slot.m_nOffsetY = 32767 * 21;
+          for (const cPlaced& placed : Run(block, slot)) {
+            if (corner.scroll != 0) continue;
+            ASSERT_LE(std::abs(static_cast<double>(placed.x)), 4.0 * kFar);
+            ASSERT_LE(std::abs(static_cast<double>(placed.y)), 4.0 * kFar);
+          }
+        }
+    m_Firer.m_vTarget[0] = nullptr;
   }
 }
 
