@@ -6,6 +6,7 @@
 #include "app/checked_access.h"
 #include "app/message_boxes.h"
 #include "app/path_helpers.h"
+#include "app/sat_int.h"
 #include "data/record/data_lists.h"
 #include "data/worldmap/world_map_ranges.h"
 
@@ -110,8 +111,9 @@ int cWorldMap::SetSize(int width, int height) {
 }
 
 void cWorldMap::Normalize() {
-  if (m_nStartX >= m_nMapW) m_nStartX = m_nMapW - 1;
-  if (m_nStartY >= m_nMapH) m_nStartY = m_nMapH - 1;
+  // Saturated: a map being written may hold any size (a read one is at least 1 x 1).
+  if (m_nStartX >= m_nMapW) m_nStartX = SatSub(m_nMapW, 1);
+  if (m_nStartY >= m_nMapH) m_nStartY = SatSub(m_nMapH, 1);
   std::erase_if(m_vWorld, [this](const cWorld& world) {
     return world.m_nWorldX >= m_nMapW || world.m_nWorldY >= m_nMapH;
   });

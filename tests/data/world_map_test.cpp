@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -230,6 +231,16 @@ TEST_F(WorldMapTest, ReadingPullsTheStartInsideAndDropsWorldsOutside) {
   EXPECT_EQ(map.m_vWorld[0].m_strWorldName, "kept 1");
   EXPECT_EQ(map.m_vWorld[1].m_strWorldName, "kept 2");
   EXPECT_EQ(map.m_vWorld[2].m_strWorldName, "left of the map");
+}
+
+// A map being written may hold any size (one read is at least 1 x 1): a start beyond the
+// smallest width and height is pulled to their last column and row without overflowing.
+TEST_F(WorldMapTest, WritingAMapOfTheSmallestSizePullsTheStartWithoutOverflow) {
+  cWorldMap map;
+  map.m_nMapW = map.m_nMapH = INT32_MIN;
+  Written(map);
+  EXPECT_EQ(map.m_nStartX, INT32_MIN);
+  EXPECT_EQ(map.m_nStartY, INT32_MIN);
 }
 
 TEST_F(WorldMapTest, WorldLookUpFindsTheFirstWorldOnACell) {
