@@ -1,14 +1,5 @@
 #include "media/draw/dd_pixels.h"
 
-int BytesPerPixelOf(ePixelFormat format) {
-  switch (format) {
-    case ePixelFormat::kP8: return 1;
-    case ePixelFormat::kR5G6B5:
-    case ePixelFormat::kA1R5G5B5: return 2;
-    default: return 4;
-  }
-}
-
 D3DFORMAT D3DFormatOf(ePixelFormat format) {
   switch (format) {
     case ePixelFormat::kP8: return D3DFMT_P8;

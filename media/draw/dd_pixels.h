@@ -9,7 +9,15 @@
 
 enum class ePixelFormat : std::uint8_t { kP8, kR5G6B5, kA1R5G5B5, kX8R8G8B8, kA8R8G8B8 };
 
-int BytesPerPixelOf(ePixelFormat format);
+// Inline: the pixel loops ask it for every pixel they read or write.
+constexpr int BytesPerPixelOf(ePixelFormat format) {
+  switch (format) {
+    case ePixelFormat::kP8: return 1;
+    case ePixelFormat::kR5G6B5:
+    case ePixelFormat::kA1R5G5B5: return 2;
+    default: return 4;
+  }
+}
 D3DFORMAT D3DFormatOf(ePixelFormat format);
 ePixelFormat PixelFormatOf(D3DFORMAT format);
 
