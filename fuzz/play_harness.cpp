@@ -8,6 +8,7 @@
 
 #include "app/frame_timing.h"
 #include "app/report_log.h"
+#include "app/thread.h"
 #include "data/save/progress.h"
 #include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
@@ -22,9 +23,12 @@
 #include "platform/host_files.h"
 #include "platform/message_queue.h"
 #include "platform/win_window.h"
+#include "shell/frame_limit.h"
 #include "shell/game_init.h"
 #include "shell/game_mgr.h"
 #include "shell/main_wnd.h"
+#include "shell/play_services.h"
+#include "shell/win_main.h"
 #include "stage/scripted_input.h"
 #include "tests/support/box_glyph_source.h"
 
@@ -40,10 +44,22 @@ cBoxGlyphSource g_PlayGlyphs;
 // The game's own bytes of the files inputs replace; none for a file the game lacks.
 std::map<std::string, std::optional<std::vector<std::uint8_t>>> g_KeptGameFiles;
 
-// Music and the other requests of stage play to the main window are left unanswered: the
-// targets look at play, and a song thread started before the fuzzer's fork server forks
-// would be missing in every child.
-LRESULT PlayQuietWindowProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+// The main window's procedure. Music and the other requests of stage play are left
+// unanswered: the targets look at play, and a song thread started before the fuzzer's fork
+// server forks would be missing in every child. A close (the frame bound's) is answered
+// as the player's window answers it: a modal loop of stage play (a pause, a ranking, a
+// wait for a key) is asked to end first, and stage play closes the window again once it
+// has; else the game loop ends.
+LRESULT PlayWindowProc(HWND, UINT message, WPARAM, LPARAM) {
+  if (message != WM_CLOSE) return 0;
+  if (thPause.IsRunning()) {
+    RequestPlayQuitService();
+    PostThreadMessageA(thPause.ThreadId(), WM_QUIT, 0, 0);
+  } else {
+    PostThreadMessageA(thGame.ThreadId(), WM_QUIT, 0, 0);
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -61,7 +77,11 @@ void StartDemoGame() {
   if (!LoadScriptedSeedFromEnv(error)) Fail("the seed is taken", error.c_str());
   g_MainWnd.SetFrame(640, 480, 640, 480, 640, 480, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0,
                      0, 0, 0, 0);
-  if (!g_MainWnd.Create("", 100, 100, PlayQuietWindowProc)) Fail("the main window can be made", ".");
+  if (!g_MainWnd.Create("", 100, 100, PlayWindowProc)) Fail("the main window can be made", ".");
+  // The player's window is told it is active when it opens; this hidden one never is, so
+  // it is set here: the game loop and stage play's modal loops run frames only while the
+  // program is active.
+  g_bActive = 1;
   InstallScenes();
   InstallFrontEndServices();
   if (!GameInit("", 1)) Fail("the demo game starts", "Report_Game.txt");
@@ -115,13 +135,18 @@ void PutGameFile(const char* programPath, const std::vector<std::uint8_t>& part)
 }
 
 void RunFrames(int nFrames) {
-  bool bClosing = false;
-  for (int frame = 0; frame < nFrames && !bClosing; ++frame) {
-    if (!g_GameMgr.Frame()) break;
+  // As the player runs: the game loop on the game thread, every frame counted (the modal
+  // loops' too), and this thread, the main window's, serving what the game thread sends
+  // it until the game loop ends. The game thread is started for each input: the fuzzer's
+  // fork server forks after start-up, and a thread started before would be missing in
+  // every child.
+  SetFrameLimit(nFrames);
+  if (!StartGameThread()) Fail("the game thread starts", ".");
+  while (thGame.WaitForEndOrMessage(1) != WAIT_OBJECT_0) {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-      if (msg.message == WM_CLOSE || msg.message == WM_QUIT) bClosing = true;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   }
+  thGame.Wait();
   // The scenes go with the input, before the surfaces they hold are released at exit.
   g_GameMgr.DeleteAllScenes();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The frame of the targets that play: the demo game started as the player starts it
 // (start-up on a hidden main window, SDL's dummy drivers, silent sound, box glyphs for
-// the fonts), then for each input frames of the game manager run one after another, as the
-// game thread runs them, with input record 0 from a script the input chose.
+// the fonts), then for each input the game thread runs its frames while this thread serves
+// the main window, as in the player, with input record 0 from a script the input chose.
 //
 // The inputs: fuzz/play_input.h.
 #include <cstdint>
@@ -28,8 +28,9 @@ void ResetPlay(const std::string& script);
 void KeepGameFile(const char* programPath);
 void PutGameFile(const char* programPath, const std::vector<std::uint8_t>& part);
 
-// Runs up to nFrames game-manager frames from the scene set in g_GameMgr (fewer when the
-// game asks to close), then deletes the scenes.
+// Runs nFrames frames from the scene set in g_GameMgr (fewer when the game asks to close)
+// on the game thread, as a run of the player bounded by its frames does, the frames of
+// stage play's modal loops counted; then deletes the scenes.
 void RunFrames(int nFrames);
 
 }  // namespace fuzz
