@@ -151,6 +151,55 @@ void SetUpProcess() {
   FuzzSetUp();
 }
 
+std::vector<std::uint8_t> ReadHostFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The files to replay: each file named, and the files inside each folder named (in name
+// order, so that a replay runs the same way every time). A name that does not exist is
+// an error: a kept folder must not go missing unnoticed.
+bool CollectInputs(int argc, char** argv, std::vector<std::filesystem::path>& inputs) {
+  for (int i = 1; i < argc; ++i) {
+    const std::filesystem::path path = std::filesystem::absolute(argv[i]);
+    if (std::filesystem::is_directory(path)) {
+      std::vector<std::filesystem::path> files;
+      for (const auto& entry : std::filesystem::directory_iterator(path))
+        if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') files.push_back(entry.path());
+      std::sort(files.begin(), files.end());
+      inputs.insert(inputs.end(), files.begin(), files.end());
+    } else if (std::filesystem::is_regular_file(path)) {
+      inputs.push_back(path);
+    } else {
+      std::fprintf(stderr, "%s: no such file or folder\n", argv[i]);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Replays the inputs named on the command line, each file and the files of each folder,
+// in one process.
+int ReplayFiles(int argc, char** argv) {
+  std::vector<std::filesystem::path> inputs;
+  if (argc < 2 || !CollectInputs(argc, argv, inputs)) {
+    std::fprintf(stderr, "usage: %s file-or-folder...\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path previous = std::filesystem::current_path();
+  SetUpProcess();
+  const std::filesystem::path folder = std::filesystem::current_path();
+  for (const std::filesystem::path& input : inputs) {
+    std::fprintf(stderr, "%s\n", input.c_str());
+    const std::vector<std::uint8_t> bytes = ReadHostFile(input);
+    FuzzOneInput(bytes.data(), bytes.size());
+  }
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+  std::printf("%zu inputs replayed\n", inputs.size());
+  return 0;
+}
+
 }  // namespace
 
 #ifdef TOVREL_FUZZ_AFL
@@ -199,7 +248,9 @@ __sanitizer_cov_trace_pc() {
   t_nPreviousBlock = block >> 1;
 }
 
-int main() {
+int main(int argc, char** argv) {
+  // Run by hand with files named: they are replayed as the plain driver replays them.
+  if (argc > 1) return ReplayFiles(argc, argv);
   SetUpProcess();
   __afl_manual_init();
   while (__afl_persistent_loop(10000)) {
@@ -215,55 +266,6 @@ int main() {
 
 #else
 
-namespace {
-
-std::vector<std::uint8_t> ReadHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The files to replay: each file named, and the files inside each folder named (in name
-// order, so that a replay runs the same way every time). A name that does not exist is
-// an error: a kept folder must not go missing unnoticed.
-bool CollectInputs(int argc, char** argv, std::vector<std::filesystem::path>& inputs) {
-  for (int i = 1; i < argc; ++i) {
-    const std::filesystem::path path = std::filesystem::absolute(argv[i]);
-    if (std::filesystem::is_directory(path)) {
-      std::vector<std::filesystem::path> files;
-      for (const auto& entry : std::filesystem::directory_iterator(path))
-        if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') files.push_back(entry.path());
-      std::sort(files.begin(), files.end());
-      inputs.insert(inputs.end(), files.begin(), files.end());
-    } else if (std::filesystem::is_regular_file(path)) {
-      inputs.push_back(path);
-    } else {
-      std::fprintf(stderr, "%s: no such file or folder\n", argv[i]);
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::filesystem::path> inputs;
-  if (argc < 2 || !CollectInputs(argc, argv, inputs)) {
-    std::fprintf(stderr, "usage: %s file-or-folder...\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path previous = std::filesystem::current_path();
-  SetUpProcess();
-  const std::filesystem::path folder = std::filesystem::current_path();
-  for (const std::filesystem::path& input : inputs) {
-    std::fprintf(stderr, "%s\n", input.c_str());
-    const std::vector<std::uint8_t> bytes = ReadHostFile(input);
-    FuzzOneInput(bytes.data(), bytes.size());
-  }
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(folder);
-  std::printf("%zu inputs replayed\n", inputs.size());
-  return 0;
-}
+int main(int argc, char** argv) { return ReplayFiles(argc, argv); }
 
 #endif

@@ -162,11 +162,6 @@ void WritePlaySeeds(const fs::path& demo, const fs::path& game, const fs::path& 
 
 }  // namespace
 
-#ifdef TOVREL_FUZZ_AFL
-// Built beside the instrumented targets, with the same instrumentation: nothing to count.
-extern "C" [[gnu::no_sanitize_coverage]] void __sanitizer_cov_trace_pc() {}
-#endif
-
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s folder\n", argv[0]);

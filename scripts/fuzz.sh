@@ -8,6 +8,11 @@
 #                                            for SECONDS with afl-fuzz, instrumented and
 #                                            with the sanitizers; a crash is copied to
 #                                            fuzz/regressions/<target>/ and fails the run
+#   bash scripts/fuzz.sh sweep               plays every number of the demo game's files
+#                                            set to an extreme, one at a time, through
+#                                            the targets that play (built as for run);
+#                                            each input that fails is copied to
+#                                            fuzz/regressions/<target>/ and fails the run
 #
 # CI replays the kept inputs in its sanitizer test run, which builds the plain drivers
 # (scripts/test.sh --sanitize); fuzzing itself is left to long runs.
@@ -15,7 +20,12 @@
 # For `run`: FUZZ_CPUS=5,6,7 runs the targets at once, one on each core named (afl-fuzz is
 # bound to it; "any" leaves the core to the system), the next target starting when one
 # ends; FUZZ_EXECS=N ends a target once it has run about N inputs, before SECONDS when it
-# gets there first. FUZZ_JOBS sets the jobs of the build.
+# gets there first. FUZZ_INSTANCES=N runs N afl-fuzz processes on each target, sharing
+# what they find (one main, the others secondaries; FUZZ_CPUS then names cores for all of
+# them, or "any"), and counts their inputs together. FUZZ_JOBS sets the jobs of the build.
+# FUZZ_SANITIZERS=undefined builds the targets with UndefinedBehaviorSanitizer alone
+# (build-afl-undefined): without AddressSanitizer a played input takes about two thirds of
+# the time, for longer runs.
 #
 # The program's texts need GCC's -fexec-charset, and the GCC plugin of Debian's afl++ 4.04c
 # (afl-g++-fast) refuses Debian 12's GCC ("incompatible versions"): the targets are built
@@ -26,6 +36,8 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 source scripts/compiler_cache.sh
 mode=${1:-}
+afl_dir=build-afl
+[ "${FUZZ_SANITIZERS:-}" = undefined ] && afl_dir=build-afl-undefined
 
 targets() {
   local list=(stage stage_for_play replay system_data common_palette world_map save_story save_challenge option
@@ -40,12 +52,17 @@ targets() {
 build_targets() {  # build folder, then cmake arguments
   local dir=$1
   shift
+  local sanitizers=(-DTOVREL_SANITIZE=ON)
+  if [ "${FUZZ_SANITIZERS:-}" = undefined ]; then
+    sanitizers=(-DTOVREL_SANITIZE=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=undefined -fno-sanitize-recover=undefined"
+                -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=undefined)
+  fi
   # Optimised as in a release, with line tables only: reports still name the file and line
   # of a crash, and the build takes far less time than with full debug information.
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVREL_WERROR=ON \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-    -DTOVREL_SANITIZE=ON -DTOVREL_FUZZ=ON -DTOVREL_BENCH=OFF "${cache_args[@]}" "$@" > /dev/null
-  local names=(fuzz_seeds)
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DTOVREL_UNITY=ON \
+    "${sanitizers[@]}" -DTOVREL_FUZZ=ON -DTOVREL_BENCH=OFF "${cache_args[@]}" "$@" > /dev/null
+  local names=(fuzz_seeds fuzz_sweep)
   local t
   for t in $(targets); do names+=("fuzz_$t"); done
   cmake --build "$dir" -j "${FUZZ_JOBS:-$(nproc)}" --target "${names[@]}"
@@ -63,13 +80,13 @@ run() {
   shift
   local chosen=("$@")
   [ ${#chosen[@]} -eq 0 ] && mapfile -t chosen < <(targets)
-  build_targets build-afl -DTOVREL_FUZZ_AFL=ON
+  build_targets "$afl_dir" -DTOVREL_FUZZ_AFL=ON
   # The targets save and sync files for every input: in memory where the system has it.
   local work shm=/dev/shm
   [ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
   work=$(mktemp -d -p "$shm")
   trap 'rm -rf "$work"' RETURN
-  build-afl/fuzz/fuzz_seeds "$work/seeds" > /dev/null
+  "$afl_dir/fuzz/fuzz_seeds" "$work/seeds" > /dev/null
   # CI machines cannot be tuned for afl-fuzz (CPU governor, core pattern) without root:
   # run as they are. Every target runs on one core of its own choosing, or of FUZZ_CPUS.
   export AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_UI=1
@@ -78,9 +95,12 @@ run() {
   # frees about 0.5 MB).
   export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=1:quarantine_size_mb=16
   export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
+  # Without AddressSanitizer the C library's allocator serves the surfaces every input makes
+  # and frees: kept instead of returned to the system, they cost no fresh pages each time.
+  export GLIBC_TUNABLES=glibc.malloc.mmap_threshold=268435456:glibc.malloc.trim_threshold=1073741824
   export TOVREL_FUZZ_DIR=$work
   local failed=0 t
-  if [ -z "${FUZZ_CPUS:-}" ]; then
+  if [ -z "${FUZZ_CPUS:-}" ] || [ "${FUZZ_INSTANCES:-1}" -gt 1 ]; then
     for t in "${chosen[@]}"; do fuzz_target "$seconds" "$t" "$work" || failed=1; done
     return "$failed"
   fi
@@ -105,32 +125,55 @@ run() {
   return "$failed"
 }
 
-# Fuzzes one target: seconds, target, work folder, and the core to bind it to (or none).
+# Fuzzes one target: seconds, target, work folder, and the core to bind it to (or none);
+# with FUZZ_INSTANCES, that many afl-fuzz processes on the cores of FUZZ_CPUS in turn.
 fuzz_target() {
   local seconds=$1 t=$2 work=$3 cpu=${4:-}
+  local instances=${FUZZ_INSTANCES:-1}
+  local cpus=()
+  if [ "$instances" -gt 1 ]; then
+    IFS=', ' read -r -a cpus <<< "${FUZZ_CPUS:-any}"
+  else
+    cpus=("$cpu")
+  fi
   # The targets that play run a few hundred frames an input: more time before a hang.
   local timeout=2000
   case "$t" in play | front_end) timeout=10000 ;; esac
-  local options=(-V "$seconds" -m none -t "$timeout")
-  local affinity=()
-  if [ "$cpu" = any ]; then
-    affinity=(env AFL_NO_AFFINITY=1)
-  elif [ -n "$cpu" ]; then
-    options+=(-b "$cpu")
-  fi
-  [ -n "${FUZZ_EXECS:-}" ] && options+=(-E "$FUZZ_EXECS")
-  "${affinity[@]}" afl-fuzz "${options[@]}" -i "$work/seeds/$t" -o "$work/out-$t" -- "build-afl/fuzz/fuzz_$t" \
-    > "$work/afl-$t.log" 2>&1 || { echo "afl-fuzz failed for $t:"; tail -20 "$work/afl-$t.log"; return 1; }
-  local stats="$work/out-$t/default/fuzzer_stats"
-  local execs crashes hangs
-  execs=$(awk -F' *: *' '$1=="execs_done"{print $2}' "$stats")
-  crashes=$(awk -F' *: *' '$1=="saved_crashes"{print $2}' "$stats")
-  hangs=$(awk -F' *: *' '$1=="saved_hangs"{print $2}' "$stats")
+  local out="$work/out-$t" i pids=()
+  for ((i = 0; i < instances; i++)); do
+    local options=(-V "$seconds" -m none -t "$timeout" -o "$out")
+    local name=main
+    if [ "$instances" -gt 1 ]; then
+      [ "$i" -gt 0 ] && name=secondary$i
+      [ "$i" -eq 0 ] && options+=(-M "$name") || options+=(-S "$name")
+    fi
+    local core=${cpus[i % ${#cpus[@]}]} affinity=()
+    if [ "$core" = any ]; then
+      affinity=(env AFL_NO_AFFINITY=1)
+    elif [ -n "$core" ]; then
+      options+=(-b "$core")
+    fi
+    [ -n "${FUZZ_EXECS:-}" ] && options+=(-E $(((FUZZ_EXECS + instances - 1) / instances)))
+    "${affinity[@]}" afl-fuzz "${options[@]}" -i "$work/seeds/$t" -- "$afl_dir/fuzz/fuzz_$t" \
+      > "$work/afl-$t-$i.log" 2>&1 &
+    pids+=($!)
+  done
+  local failed=0
+  for ((i = 0; i < instances; i++)); do
+    wait "${pids[i]}" || { echo "afl-fuzz failed for $t:"; tail -20 "$work/afl-$t-$i.log"; failed=1; }
+  done
+  [ "$failed" = 0 ] || return 1
+  local execs=0 crashes=0 hangs=0 stats
+  for stats in "$out"/*/fuzzer_stats; do
+    execs=$((execs + $(awk -F' *: *' '$1=="execs_done"{print $2}' "$stats")))
+    crashes=$((crashes + $(awk -F' *: *' '$1=="saved_crashes"{print $2}' "$stats")))
+    hangs=$((hangs + $(awk -F' *: *' '$1=="saved_hangs"{print $2}' "$stats")))
+  done
   echo "$t: $execs inputs, $crashes crashes, $hangs hangs"
   if [ "$crashes" != 0 ] || [ "$hangs" != 0 ]; then
     mkdir -p "fuzz/regressions/$t"
     local f
-    for f in "$work/out-$t/default/crashes"/id:* "$work/out-$t/default/hangs"/id:*; do
+    for f in "$out"/*/crashes/id:* "$out"/*/hangs/id:*; do
       [ -e "$f" ] || continue
       cp "$f" "fuzz/regressions/$t/$(sha1sum "$f" | cut -c1-16)"
     done
@@ -139,8 +182,56 @@ fuzz_target() {
   fi
 }
 
+# Plays the files named after the first (the target's program) one after another in one
+# process; an input that fails is kept and reported, and the rest go on in a new process.
+sweep_batch() {
+  local program=$1 target=$2 log
+  shift 2
+  log=$(mktemp)
+  local failed=0
+  while [ $# -gt 0 ]; do
+    if timeout $((10 * $# + 60)) "$program" "$@" > /dev/null 2> "$log"; then
+      break
+    fi
+    failed=1
+    # The driver names each input before it plays it: the last name is the one that failed.
+    local last
+    last=$(grep -E '\.in$' "$log" | tail -1)
+    echo "FAILED $target: $(basename "$last")"
+    grep -E 'runtime error|ERROR: AddressSanitizer|broken rule' "$log" | head -3 | sed 's/^/  /'
+    cp "$last" "$root/fuzz/regressions/$target/sweep-$(basename "$last" .in)"
+    while [ $# -gt 0 ] && [ "$1" != "$last" ]; do shift; done
+    [ $# -gt 0 ] && shift
+  done
+  rm -f "$log"
+  return "$failed"
+}
+export -f sweep_batch
+
+sweep() {
+  build_targets "$afl_dir" -DTOVREL_FUZZ_AFL=ON
+  local work shm=/dev/shm
+  [ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
+  work=$(mktemp -d -p "$shm")
+  trap 'rm -rf "$work"' RETURN
+  "$afl_dir/fuzz/fuzz_sweep" "$work/sweep"
+  export ASAN_OPTIONS=abort_on_error=1:detect_leaks=0:quarantine_size_mb=16
+  export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
+  export TOVREL_FUZZ_DIR=$work root
+  local failed=0 t
+  for t in play front_end; do
+    mkdir -p "fuzz/regressions/$t"
+    find "$work/sweep/$t" -name '*.in' | sort |
+      xargs -P "${FUZZ_JOBS:-$(nproc)}" -n 20 bash -c 'sweep_batch "$@"' _ "$root/$afl_dir/fuzz/fuzz_$t" "$t" ||
+      failed=1
+    echo "$t: $(find "$work/sweep/$t" -name '*.in' | wc -l) inputs swept"
+  done
+  return "$failed"
+}
+
 case "$mode" in
   replay) replay ;;
   run) shift; run "$@" ;;
-  *) sed -n '2,18p' "$0"; exit 2 ;;
+  sweep) sweep ;;
+  *) sed -n '2,23p' "$0"; exit 2 ;;
 esac
