@@ -135,7 +135,7 @@ std::vector<std::uint8_t> ReadGameFile(const fs::path& game, const std::string& 
 // walk the map and open the menus.
 void WritePlaySeeds(const fs::path& demo, const fs::path& game, const fs::path& out) {
   using fuzz::cScriptLine;
-  const std::vector<cScriptLine> walk = {{40, 0, 0}, {80, 2, 0}, {3, 2, 1}, {30, 2, 0}, {3, 0, 1}, {40, 1, 2}};
+  const std::vector<cScriptLine>& walk = fuzz::kWalkScript;
   const std::vector<std::uint8_t> system = ReadGameFile(demo, "data\\System.dat");
   int n = 0;
   for (const cGameStage& stage : DemoGameContent().Stages) {
@@ -145,8 +145,7 @@ void WritePlaySeeds(const fs::path& demo, const fs::path& game, const fs::path& 
     ++n;
   }
   // Title: a new game, then the map: a walk, the map menu, back.
-  const std::vector<cScriptLine> newGame = {{30, 0, 0}, {2, 0, 1}, {60, 0, 0}, {40, 2, 0}, {2, 0, 2}, {20, 0, 0},
-                                            {2, 8, 0},  {2, 0, 1}, {30, 0, 0}, {2, 0, 1}, {60, 0, 0}};
+  const std::vector<cScriptLine>& newGame = fuzz::kNewGameScript;
   // Title: down to continue and the slot list, then to the challenge list.
   const std::vector<cScriptLine> menus = {{30, 0, 0}, {2, 8, 0}, {2, 0, 0}, {2, 0, 1}, {30, 0, 0}, {2, 0, 1},
                                           {60, 0, 0}, {2, 0, 2}, {30, 0, 0}, {2, 8, 0}, {2, 0, 1}, {60, 0, 0}};

@@ -241,13 +241,6 @@ Rec Loaded(const std::string& path) {
   return record;
 }
 
-// The walk of the play target's seeds: waits out the start, walks, jumps and shoots.
-const std::vector<fuzz::cScriptLine> kSweepWalk = {{40, 0, 0}, {80, 2, 0}, {3, 2, 1}, {30, 2, 0}, {3, 0, 1}, {40, 1, 2}};
-// The front end's: a new game, the map, the map's menu and back, then the first stage.
-const std::vector<fuzz::cScriptLine> kSweepNewGame = {{30, 0, 0}, {2, 0, 1}, {60, 0, 0}, {40, 2, 0}, {2, 0, 2},
-                                                      {20, 0, 0}, {2, 8, 0}, {2, 0, 1}, {30, 0, 0}, {2, 0, 1},
-                                                      {60, 0, 0}};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -285,14 +278,18 @@ int main(int argc, char** argv) {
   for (const cGameStage& played : stages) {
     cStageData stage = Loaded<cStageData>(GameStagePath(played.strName));
     cSweep sweep(out / "play", played.strName, [&] { return Saved(stage); },
-                 [](const std::vector<std::uint8_t>& bytes) { return fuzz::JoinPlayInput(kSweepWalk, {{}, bytes}); });
+                 [](const std::vector<std::uint8_t>& bytes) {
+                   return fuzz::JoinPlayInput(fuzz::kWalkScript, {{}, bytes});
+                 });
     SweepStage(sweep, stage);
     written += sweep.Written();
   }
   {
     const std::vector<std::uint8_t> first = ReadTestFile(HostPath(GameStagePath(stages.front().strName).c_str()));
     cSweep sweep(out / "play", "system", [] { return Saved(g_SystemData); },
-                 [&](const std::vector<std::uint8_t>& bytes) { return fuzz::JoinPlayInput(kSweepWalk, {bytes, first}); });
+                 [&](const std::vector<std::uint8_t>& bytes) {
+                   return fuzz::JoinPlayInput(fuzz::kWalkScript, {bytes, first});
+                 });
     SweepSystem(sweep, g_SystemData);
     written += sweep.Written();
   }
@@ -301,7 +298,7 @@ int main(int argc, char** argv) {
     return [&, part](const std::vector<std::uint8_t>& bytes) {
       std::vector<std::vector<std::uint8_t>> parts = {systemBytes, mapBytes, slotBytes, challengeBytes};
       parts[part] = bytes;
-      return fuzz::JoinPlayInput(kSweepNewGame, parts);
+      return fuzz::JoinPlayInput(fuzz::kNewGameScript, parts);
     };
   };
   {

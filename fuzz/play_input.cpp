@@ -48,4 +48,8 @@ std::vector<std::uint8_t> JoinPlayInput(const std::vector<cScriptLine>& script,
   return bytes;
 }
 
+const std::vector<cScriptLine> kWalkScript = {{40, 0, 0}, {80, 2, 0}, {3, 2, 1}, {30, 2, 0}, {3, 0, 1}, {40, 1, 2}};
+const std::vector<cScriptLine> kNewGameScript = {{30, 0, 0}, {2, 0, 1}, {60, 0, 0}, {40, 2, 0}, {2, 0, 2}, {20, 0, 0},
+                                                 {2, 8, 0},  {2, 0, 1}, {30, 0, 0}, {2, 0, 1}, {60, 0, 0}};
+
 }  // namespace fuzz

@@ -30,4 +30,10 @@ struct cScriptLine {
 std::vector<std::uint8_t> JoinPlayInput(const std::vector<cScriptLine>& script,
                                         const std::vector<std::vector<std::uint8_t>>& parts);
 
+// The scripts of the seeds and the sweep. Stage play: waits out the start, walks right,
+// jumps, and walks left shooting. The title: a new game, then on the map a walk, its menu
+// and back, and the first stage.
+extern const std::vector<cScriptLine> kWalkScript;
+extern const std::vector<cScriptLine> kNewGameScript;
+
 }  // namespace fuzz
