@@ -97,10 +97,8 @@ void cSceneGame::Tally() {
     m_WaitReq.Set(WAIT_EXTRA_LIFE, 0, kNoticeFrames, 0);
     RunModalLoop(thPause, PauseLoop, this, true);
     m_lstMessage.pop_back();
-    if (m_bQuit != 0) {
-      PostMessageA(g_hWnd, WM_CLOSE, 0, 0);
-      return;
-    }
+    // Asked to quit: the loop has closed the window again.
+    if (m_bQuit != 0) return;
     while (g_bActive.load() == 0 && !IsShutdownBegun()) Sleep(1);
   }
 }

@@ -176,7 +176,7 @@ bool RankingDisplayStep(cSceneGame& scene, const cInput& input) {
   return false;
 }
 
-bool RunModalLoop(cThread& thread, THREADROUTINE routine, void* lpScene, bool bHandshake) {
+bool RunModalLoop(cThread& thread, THREADROUTINE routine, cSceneGame* lpScene, bool bHandshake) {
   if (!thread.Start(routine, lpScene)) {
     WriteECf("modal loop: the thread could not be started");
     return false;
@@ -190,6 +190,10 @@ bool RunModalLoop(cThread& thread, THREADROUTINE routine, void* lpScene, bool bH
     }
   }
   thread.Wait();
+  // The main window's close was spent on ending the loop and waits for stage play to close
+  // again. It does so now rather than in its next frame: a run bounded by its frames may
+  // have no next frame, and would then never end.
+  if (lpScene->m_bQuit != 0) PostMessageA(g_hWnd, WM_CLOSE, 0, 0);
   return true;
 }
 

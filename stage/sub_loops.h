@@ -34,8 +34,9 @@ bool RankingDisplayStep(cSceneGame& scene, const cInput& input);
 // argument, with bHandshake posts WM_APP to it until the post is taken (the message
 // command, the extra-life notice and the ranking display do so), and waits until the
 // thread has ended. False, without waiting, when the thread cannot be started: there is
-// nothing to wait for.
-bool RunModalLoop(cThread& thread, THREADROUTINE routine, void* lpScene, bool bHandshake);
+// nothing to wait for. A loop ended because the main window asked stage play to quit
+// (its close while the loop ran) closes the window again at once.
+bool RunModalLoop(cThread& thread, THREADROUTINE routine, cSceneGame* lpScene, bool bHandshake);
 
 // Sends a dialog request to the main window and waits in 1 ms sleeps until the main
 // thread sets `done`. A send given up because the program is shutting down answers 0

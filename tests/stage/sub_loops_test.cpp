@@ -83,7 +83,9 @@ TEST_F(SubLoopsTest, PauseLoopEndsAtOnceWhenTheSceneIsQuitting) {
 
 TEST_F(SubLoopsTest, PauseLoopEndsOnItsOwnAfterAQuitRequest) {
   // The main window's WM_QUIT never comes here: the loop posts its own once the quit
-  // has waited long enough, and the starter gets control back.
+  // has waited long enough, and the starter gets control back. The close the main window
+  // spent on the loop is asked for again at once: a run whose frames are spent has no
+  // next frame to ask for it.
   const int active = g_bActive.load();
   g_bActive = 1;
   m_pScene->m_WaitReq.Set(WAIT_PICTURE, 1, 0, 0);
@@ -97,6 +99,7 @@ TEST_F(SubLoopsTest, PauseLoopEndsOnItsOwnAfterAQuitRequest) {
   quitter.join();
   EXPECT_LT(waited, 10000u);
   EXPECT_FALSE(thPause.IsRunning());
+  EXPECT_EQ(CountPostedMessages(WM_CLOSE), 1);
   g_bActive = active;
 }
 
