@@ -47,17 +47,18 @@ std::map<std::string, std::optional<std::vector<std::uint8_t>>> g_KeptGameFiles;
 // The main window's procedure. Music and the other requests of stage play are left
 // unanswered: the targets look at play, and a song thread started before the fuzzer's fork
 // server forks would be missing in every child. A close (the frame bound's) is answered
-// as the player's window answers it: a modal loop of stage play (a pause, a ranking, a
-// wait for a key) is asked to end first, and stage play closes the window again once it
-// has; else the game loop ends.
+// as the player's window answers it: stage play's pause loop (a pause, a wait for a key)
+// is asked to end first, and stage play closes the window again once it has; else the
+// ranking display and the game loop are ended.
 LRESULT PlayWindowProc(HWND, UINT message, WPARAM, LPARAM) {
   if (message != WM_CLOSE) return 0;
   if (thPause.IsRunning()) {
     RequestPlayQuitService();
     PostThreadMessageA(thPause.ThreadId(), WM_QUIT, 0, 0);
-  } else {
-    PostThreadMessageA(thGame.ThreadId(), WM_QUIT, 0, 0);
+    return 0;
   }
+  if (thRanking.IsRunning()) PostThreadMessageA(thRanking.ThreadId(), WM_QUIT, 0, 0);
+  PostThreadMessageA(thGame.ThreadId(), WM_QUIT, 0, 0);
   return 0;
 }
 
