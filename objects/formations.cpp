@@ -31,6 +31,11 @@ constexpr double kRadToDeg = 57.29577951308232;
 // stage) is laid out as if it were that far: every sum below then stays inside the int32.
 constexpr std::int32_t kFormationFarDots = 1 << 28;
 std::int32_t Near(std::int32_t v) { return std::clamp(v, -kFormationFarDots, kFormationFarDots); }
+// The same for a scroll position; one that is not a number counts as far to the left or top.
+double NearView(double v) {
+  constexpr double far = kFormationFarDots;
+  return v >= -far && v <= far ? v : v > far ? far : -far;
+}
 
 // The firer's rectangle and centre in the notation the layouts share: L, T, R, B and the
 // cell size from the screen rectangle; X, Y the scroll positions and fX, fY their integer
@@ -43,10 +48,10 @@ struct cFirerFrame {
         B(Near(obj.m_rcScreen.bottom)),
         cw(obj.m_nCellW),
         ch(obj.m_nCellH),
-        X(ObjScrollX().m_dPos),
-        Y(ObjScrollY().m_dPos),
-        fX(Near(TruncToInt(X))),
-        fY(Near(TruncToInt(Y))),
+        X(NearView(ObjScrollX().m_dPos)),
+        Y(NearView(ObjScrollY().m_dPos)),
+        fX(TruncToInt(X)),
+        fY(TruncToInt(Y)),
         cx(SatInt32(std::int64_t{fX} + L + (cw >> 1))),
         cy(SatInt32(std::int64_t{fY} + T + (ch >> 1))) {}
 
@@ -194,8 +199,8 @@ std::int32_t AimAngle(std::int32_t x, std::int32_t y, cCharaBase& firer, const c
   if (target == nullptr) return firer.m_nFacing == 1 ? 180 : 0;
   const cScroll& sx = ObjScrollX();
   const cScroll& sy = ObjScrollY();
-  const std::int32_t fX = Near(TruncToInt(sx.m_dPos));
-  const std::int32_t fY = Near(TruncToInt(sy.m_dPos));
+  const std::int32_t fX = TruncToInt(NearView(sx.m_dPos));
+  const std::int32_t fY = TruncToInt(NearView(sy.m_dPos));
   const bool bScrolling = (sx.m_dSpeed != 0 && sx.m_bAtLimit == 0) || (sy.m_dSpeed != 0 && sy.m_bAtLimit == 0);
   if (bScrolling && block.m_bScrollSync == 0 && target->m_bScrollSync != 0) {
     // A target that rides the scroll is met where it will be: the intercept at the speed
@@ -629,8 +634,8 @@ void FormSurround(cFormationSink& sink, cCharaBase& firer, const cEdShot& block,
   if (ref == nullptr) return;
   const std::int32_t n = Count(block);
   if (n <= 0) return;
-  const double X = ObjScrollX().m_dPos;
-  const double Y = ObjScrollY().m_dPos;
+  const double X = NearView(ObjScrollX().m_dPos);
+  const double Y = NearView(ObjScrollY().m_dPos);
   const std::int32_t xc = TruncToInt(Near(ref->m_rcScreen.left) + (ref->m_nCellW >> 1) + X -
                                      (slot.m_nCellW >> 1) + slot.m_nOffsetX);
   const std::int32_t yc = TruncToInt(Near(ref->m_rcScreen.top) + (ref->m_nCellH >> 1) + Y -
