@@ -1,6 +1,7 @@
 // Message windows of stage play: see message_window.h.
 #include "stage/message_window.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 
@@ -116,7 +117,9 @@ void cMessage::Set(const cMessageSetup& setup) {
   m_bKeepOnScreen = setup.bKeepOnScreen;
   m_bScreenFixed = setup.bScreenFixed;
   m_nDispMode = setup.nDispMode;
-  m_nFramesLeft = setup.nFrames;
+  // A time below 0 (a damaged command's) ends the window at its first drawing, as 0 does,
+  // and leaves the count clear of the int range's end it is counted down towards.
+  m_nFramesLeft = std::max(setup.nFrames, 0);
   m_bCountWhilePaused = setup.bCountWhilePaused;
   m_nSubjectId = setup.nSubjectId;
   m_bMacro = setup.bMacro;
@@ -272,12 +275,12 @@ bool cMessage::Place(std::int32_t* pX, std::int32_t* pY) {
   if (m_bKeepOnScreen != 0) {
     if (x < 0) {
       x = 0;
-    } else if (x + w >= kMessageWindowScreenW - 1) {
+    } else if (std::int64_t{x} + w >= kMessageWindowScreenW - 1) {
       x = kMessageWindowScreenW - w;
     }
     if (y < kStatusBarH) {
       y = kStatusBarH;
-    } else if (y + h >= kMessageWindowScreenH - 1) {
+    } else if (std::int64_t{y} + h >= kMessageWindowScreenH - 1) {
       y = kMessageWindowScreenH - h;
     }
   }

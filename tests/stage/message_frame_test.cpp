@@ -6,6 +6,7 @@
 // screen stays inside it and below the status bar.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -244,6 +245,7 @@ TEST_P(MessageFrame, AWindowKeptOnTheScreenStaysInsideItAndBelowTheStatusBar) {
       {"two dots above the bottom edge: as placed", 1, 100, 478 - h, 100, 478 - h},
       {"left of the screen: on its left edge", 1, -20, 100, 0, 100},
       {"right of the screen: on its right edge", 1, 620, 100, 640 - w, 100},
+      {"at the int range's far end: on the right and bottom edges", 1, INT32_MAX, INT32_MAX, 640 - w, 480 - h},
       {"not kept: over the status bar as placed", 0, 100, 5, 100, 5},
   };
   for (const Case& c : cases) {
@@ -260,6 +262,30 @@ TEST_P(MessageFrame, AWindowKeptOnTheScreenStaysInsideItAndBelowTheStatusBar) {
     m_pScene->m_lstMessage.emplace_back(setup);
     DrawMessagesFrame();
     ExpectSameAs("kept", [&] { BlitText("AB", c.shownX, c.shownY, w, h); });
+    m_pScene->ClearMessages();
+    m_pScene->m_lstMessage.clear();
+  }
+}
+
+// A damaged command can give a window any time: one below 0 is gone at its first drawing,
+// as one of 0 is, and draws nothing; one of the most frames stays.
+TEST_P(MessageFrame, AWindowTimedBelowZeroIsGoneAtItsFirstDrawing) {
+  ASSERT_TRUE(BringWithFont());
+  const struct {
+    std::int32_t nFrames;
+    std::size_t left;
+  } cases[] = {{INT32_MIN, 0}, {-1, 0}, {0, 0}, {INT32_MAX, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nFrames);
+    cMessageSetup setup;
+    setup.nKind = MSGKIND_TEXT;
+    setup.lpText = "AB";
+    setup.nDispMode = MSGDISP_TIME;
+    setup.nFrames = c.nFrames;
+    m_pScene->m_lstMessage.emplace_back(setup);
+    DrawMessagesFrame();
+    EXPECT_EQ(m_pScene->m_lstMessage.size(), c.left);
+    if (c.left == 0) EXPECT_EQ(InkedPixels(), 0);
     m_pScene->ClearMessages();
     m_pScene->m_lstMessage.clear();
   }
