@@ -1,6 +1,8 @@
 // Pictures of the picture command: see stage_picture.h.
 #include "stage/stage_picture.h"
 
+#include <algorithm>
+
 #include "app/sat_int.h"
 #include "media/draw/dd_blit.h"
 #include "objects/trunc.h"
@@ -26,7 +28,8 @@ void cPicture::Set(std::int16_t nId, double x, double y, std::int32_t w, std::in
   m_nLayer = nLayer;
   m_bScaled = nSizePercent != kStagePictureNaturalSize ? 1 : 0;
   m_nDispMode = nDispMode;
-  m_nFramesLeft = nFrames;
+  // As a message window's: a time below 0 ends the picture at its first drawing, as 0 does.
+  m_nFramesLeft = std::max(nFrames, 0);
   m_bCountWhilePaused = bCountWhilePaused;
   m_bHasId = nValue1;
   m_nPictureId = nValue2;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -250,6 +251,12 @@ TEST_F(OverlayRuntimeTest, PicturesCountTheirTimeAndLeaveWithTheirSurfaces) {
   EXPECT_EQ(timed.Draw(&g_BackBuffer, nullptr, 0), 0);
   EXPECT_EQ(timed.Draw(&g_BackBuffer, nullptr, 0), 0);
   EXPECT_EQ(timed.Draw(&g_BackBuffer, nullptr, 0), 1);
+  // A damaged time below 0 ends it at its first count, as 0 does.
+  for (const std::int32_t frames : {0, -1, INT32_MIN}) {
+    cPicture brief;
+    brief.Set(1, 0, 0, 8, 8, 0, 0, 100, MSGDISP_TIME, frames, 0, 0, 0);
+    EXPECT_EQ(brief.Draw(&g_BackBuffer, nullptr, 0), 1) << frames;
+  }
 
   AddPicture("ends", 0, MSGDISP_TIME, 0);
   AddPicture("front", 2, MSGDISP_TIME, 0);  // a layer past 1 is in front too
