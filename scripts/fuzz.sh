@@ -153,11 +153,26 @@ fuzz_target() {
     elif [ -n "$core" ]; then
       options+=(-b "$core")
     fi
-    [ -n "${FUZZ_EXECS:-}" ] && options+=(-E $(((FUZZ_EXECS + instances - 1) / instances)))
+    [ -n "${FUZZ_EXECS:-}" ] && [ "$instances" -eq 1 ] && options+=(-E "$FUZZ_EXECS")
     "${affinity[@]}" afl-fuzz "${options[@]}" -i "$work/seeds/$t" -- "$afl_dir/fuzz/fuzz_$t" \
       > "$work/afl-$t-$i.log" 2>&1 &
     pids+=($!)
   done
+  if [ -n "${FUZZ_EXECS:-}" ] && [ "$instances" -gt 1 ]; then
+    # The instances run at their own speeds: they stop together once their inputs add up
+    # to FUZZ_EXECS (afl-fuzz ends cleanly on SIGINT, its statistics written).
+    while kill -0 "${pids[@]}" 2> /dev/null; do
+      sleep 5
+      local done=0 stats
+      for stats in "$out"/*/fuzzer_stats; do
+        [ -e "$stats" ] && done=$((done + $(awk -F' *: *' '$1=="execs_done"{print $2}' "$stats")))
+      done
+      if [ "$done" -ge "$FUZZ_EXECS" ]; then
+        kill -INT "${pids[@]}" 2> /dev/null || true
+        break
+      fi
+    done
+  fi
   local failed=0
   for ((i = 0; i < instances; i++)); do
     wait "${pids[i]}" || { echo "afl-fuzz failed for $t:"; tail -20 "$work/afl-$t-$i.log"; failed=1; }
