@@ -1,8 +1,8 @@
 #pragma once
-// The frame of every fuzz target: one program per reader of a whole game file. Built with
-// AFL++'s compiler it runs in persistent mode under afl-fuzz, one input after another in
-// one process; built with the plain compiler it replays the files and folders named on
-// its command line (the kept inputs), one input per file.
+// The frame of every fuzz target: one program per reader of a whole game file. Built for
+// afl-fuzz (TOVREL_FUZZ_AFL) and started without arguments it runs in persistent mode, one
+// input after another in one process; built either way and given files and folders on its
+// command line (the kept inputs, a sweep), it replays them, one input per file.
 //
 // A target defines the two functions below. Each input is one file's bytes; the target
 // writes them where the game would look for the file, loads it through the game's reader
