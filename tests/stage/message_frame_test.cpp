@@ -285,7 +285,9 @@ TEST_P(MessageFrame, AWindowTimedBelowZeroIsGoneAtItsFirstDrawing) {
     m_pScene->m_lstMessage.emplace_back(setup);
     DrawMessagesFrame();
     EXPECT_EQ(m_pScene->m_lstMessage.size(), c.left);
-    if (c.left == 0) EXPECT_EQ(InkedPixels(), 0);
+    if (c.left == 0) {
+      EXPECT_EQ(InkedPixels(), 0);
+    }
     m_pScene->ClearMessages();
     m_pScene->m_lstMessage.clear();
   }
