@@ -75,16 +75,31 @@ replay() {
     ctest --test-dir build-fuzz-replay --output-on-failure -R '^fuzz_' -j "${FUZZ_JOBS:-$(nproc)}"
 }
 
+# A new folder for a run's files: the targets save and sync files for every input, so in
+# memory where the system has it.
+work_folder() {
+  local shm=/dev/shm
+  [ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
+  mktemp -d -p "$shm"
+}
+
+# The sum of one statistic over the afl-fuzz instances whose output folder is named.
+stat_total() {  # output folder, statistic
+  local total=0 stats
+  for stats in "$1"/*/fuzzer_stats; do
+    [ -e "$stats" ] && total=$((total + $(awk -F' *: *' -v key="$2" '$1==key{print $2}' "$stats")))
+  done
+  echo "$total"
+}
+
 run() {
   local seconds=$1
   shift
   local chosen=("$@")
   [ ${#chosen[@]} -eq 0 ] && mapfile -t chosen < <(targets)
   build_targets "$afl_dir" -DTOVREL_FUZZ_AFL=ON
-  # The targets save and sync files for every input: in memory where the system has it.
-  local work shm=/dev/shm
-  [ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
-  work=$(mktemp -d -p "$shm")
+  local work
+  work=$(work_folder)
   trap 'rm -rf "$work"' RETURN
   "$afl_dir/fuzz/fuzz_seeds" "$work/seeds" > /dev/null
   # CI machines cannot be tuned for afl-fuzz (CPU governor, core pattern) without root:
@@ -163,11 +178,7 @@ fuzz_target() {
     # to FUZZ_EXECS (afl-fuzz ends cleanly on SIGINT, its statistics written).
     while kill -0 "${pids[@]}" 2> /dev/null; do
       sleep 5
-      local done=0 stats
-      for stats in "$out"/*/fuzzer_stats; do
-        [ -e "$stats" ] && done=$((done + $(awk -F' *: *' '$1=="execs_done"{print $2}' "$stats")))
-      done
-      if [ "$done" -ge "$FUZZ_EXECS" ]; then
+      if [ "$(stat_total "$out" execs_done)" -ge "$FUZZ_EXECS" ]; then
         kill -INT "${pids[@]}" 2> /dev/null || true
         break
       fi
@@ -178,12 +189,10 @@ fuzz_target() {
     wait "${pids[i]}" || { echo "afl-fuzz failed for $t:"; tail -20 "$work/afl-$t-$i.log"; failed=1; }
   done
   [ "$failed" = 0 ] || return 1
-  local execs=0 crashes=0 hangs=0 stats
-  for stats in "$out"/*/fuzzer_stats; do
-    execs=$((execs + $(awk -F' *: *' '$1=="execs_done"{print $2}' "$stats")))
-    crashes=$((crashes + $(awk -F' *: *' '$1=="saved_crashes"{print $2}' "$stats")))
-    hangs=$((hangs + $(awk -F' *: *' '$1=="saved_hangs"{print $2}' "$stats")))
-  done
+  local execs crashes hangs
+  execs=$(stat_total "$out" execs_done)
+  crashes=$(stat_total "$out" saved_crashes)
+  hangs=$(stat_total "$out" saved_hangs)
   echo "$t: $execs inputs, $crashes crashes, $hangs hangs"
   if [ "$crashes" != 0 ] || [ "$hangs" != 0 ]; then
     mkdir -p "fuzz/regressions/$t"
@@ -225,9 +234,8 @@ export -f sweep_batch
 
 sweep() {
   build_targets "$afl_dir" -DTOVREL_FUZZ_AFL=ON
-  local work shm=/dev/shm
-  [ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
-  work=$(mktemp -d -p "$shm")
+  local work
+  work=$(work_folder)
   trap 'rm -rf "$work"' RETURN
   "$afl_dir/fuzz/fuzz_sweep" "$work/sweep"
   export ASAN_OPTIONS=abort_on_error=1:detect_leaks=0:quarantine_size_mb=16
@@ -248,5 +256,5 @@ case "$mode" in
   replay) replay ;;
   run) shift; run "$@" ;;
   sweep) sweep ;;
-  *) sed -n '2,23p' "$0"; exit 2 ;;
+  *) sed -n '2,28p' "$0"; exit 2 ;;
 esac
