@@ -324,8 +324,8 @@ TEST_F(FormationTest, UnknownDirectionOrFormationCreatesNothing) {
 // A damaged stage can send a firer (and its target) so far off the view that their screen
 // rectangles sit at the int32 limits, and the view itself (a NaN position followed by the
 // scroll). Every formation in every direction, aimed or not, riding the scroll or not and
-// with the widest gaps, then lays out near that far place instead of overflowing (a view
-// off by more than the int range places its shots at the int limits).
+// with the widest gaps, then lays out near that far place instead of overflowing (where the
+// view itself is that far off, only the absence of an overflow is checked).
 TEST_F(FormationTest, AFirerAtTheIntLimitsIsLaidOutFarAwayWithoutOverflow) {
   constexpr int kFar = 1 << 28;
   struct Corner {
