@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/record/data_file.h"
 #include "tests/data/record_test_support.h"
@@ -215,22 +216,53 @@ TEST_F(WorldMapTest, SetSizeRefusesSizesBelowOne) {
   }
 }
 
+// A start or a world at a column of the width or a row of the height is already off the
+// 20 x 15 map; one on the last column or row is on it.
 TEST_F(WorldMapTest, ReadingPullsTheStartInsideAndDropsWorldsOutside) {
-  cMapImage image;
-  image.members[4] = 25;  // start column beyond the width
-  image.members[5] = 15;  // start row at the height
-  image.worlds = {cWorldImage{25, 0, "off right", {}}, cWorldImage{1, 1, "kept 1", {}},
-                  cWorldImage{0, 15, "off bottom", {}}, cWorldImage{19, 14, "kept 2", {}},
-                  cWorldImage{-1, 0, "left of the map", {}}};
-  cWorldMap map;
-  ReadAt(map, 811, image.Body());
-  ASSERT_FALSE(m_bDamaged);
-  EXPECT_EQ(map.m_nStartX, 19);
-  EXPECT_EQ(map.m_nStartY, 14);
-  ASSERT_EQ(map.m_vWorld.size(), 3u);  // no lower bound: a negative column stays
-  EXPECT_EQ(map.m_vWorld[0].m_strWorldName, "kept 1");
-  EXPECT_EQ(map.m_vWorld[1].m_strWorldName, "kept 2");
-  EXPECT_EQ(map.m_vWorld[2].m_strWorldName, "left of the map");
+  struct Case {
+    const char* what;
+    std::int32_t startX, startY;
+    std::int32_t expectX, expectY;
+    std::vector<cWorldImage> worlds;
+    std::vector<std::string> kept;
+  };
+  const Case cases[] = {
+      {"far off the map",
+       25,
+       15,
+       19,
+       14,
+       {cWorldImage{25, 0, "off right", {}}, cWorldImage{1, 1, "kept 1", {}}, cWorldImage{0, 15, "off bottom", {}},
+        cWorldImage{19, 14, "kept 2", {}}, cWorldImage{-1, 0, "left of the map", {}}},
+       {"kept 1", "kept 2", "left of the map"}},  // no lower bound: a negative column stays
+      {"start column at the width", 20, 3, 19, 3, {}, {}},
+      {"start row at the height", 4, 15, 4, 14, {}, {}},
+      {"start on the last column and row", 19, 14, 19, 14, {}, {}},
+      {"worlds at the width and at the height",
+       0,
+       0,
+       0,
+       0,
+       {cWorldImage{20, 0, "at the width", {}}, cWorldImage{19, 0, "last column", {}},
+        cWorldImage{0, 15, "at the height", {}}, cWorldImage{0, 14, "last row", {}},
+        cWorldImage{20, 15, "at both", {}}},
+       {"last column", "last row"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cMapImage image;
+    image.members[4] = c.startX;
+    image.members[5] = c.startY;
+    image.worlds = c.worlds;
+    cWorldMap map;
+    ReadAt(map, 811, image.Body());
+    ASSERT_FALSE(m_bDamaged);
+    EXPECT_EQ(map.m_nStartX, c.expectX);
+    EXPECT_EQ(map.m_nStartY, c.expectY);
+    std::vector<std::string> kept;
+    for (const cWorld& world : map.m_vWorld) kept.push_back(world.m_strWorldName);
+    EXPECT_EQ(kept, c.kept);
+  }
 }
 
 // A map being written may hold any size (one read is at least 1 x 1): a start beyond the

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "data/database/database.h"
@@ -16,6 +18,7 @@
 #include "platform/message_queue.h"
 #include "shell/game_mgr.h"
 #include "stage/menu_cursor.h"
+#include "stage/ranking.h"
 #include "tests/support/temp_dir.h"
 #include "writers/game_writer.h"
 
@@ -131,6 +134,38 @@ TEST_F(ChallengeSceneTest, AStageThatCannotBeLoadedKeepsTheList) {
   Frame(0, 2);
   EXPECT_EQ(m_pScene->m_nState, cSceneChallenge::STATE_FADEOUT);
   EXPECT_EQ(g_GameMgr.m_nNextScene, SCENE_TITLE);
+}
+
+// Opening the list takes the ranking of the row the cursor comes back to.
+TEST_F(ChallengeSceneTest, OpeningTheListLoadsTheRankingOfTheKeptRow) {
+  std::filesystem::create_directories("user_data/challenge");
+  for (int n = 1; n <= 3; ++n) {
+    cRankingSet set;
+    set.m_vRanking[0].Insert("c0" + std::to_string(n), n * 100);
+    ASSERT_TRUE(cRankingSet::Save(set, PLAYMODE_CHALLENGE, "data\\stg4\\c0" + std::to_string(n) + ".", 0, 0, 0));
+  }
+  g_GameMgr.m_bRanking = 1;
+  struct Case {
+    std::int32_t sel, top;
+    const char* stage;
+    const char* name;
+  } const cases[] = {
+      {0, 0, "data\\stg4\\c01.", "c01"},
+      {1, 0, "data\\stg4\\c02.", "c02"},
+      {2, 1, "data\\stg4\\c03.", "c03"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    g_GameMgr.m_nChallengeSel = c.sel;
+    g_GameMgr.m_nChallengeTop = c.top;
+    g_RankingSet = cRankingSet();
+    delete m_pScene;
+    m_pScene = new cSceneChallenge();
+    m_pScene->Init();
+    EXPECT_EQ(g_Progress.m_strStageName, c.stage);
+    EXPECT_EQ(g_RankingSet.m_vRanking[0].m_vEntry[0].m_strName, c.name);
+  }
+  g_RankingSet = cRankingSet();
 }
 
 TEST_F(ChallengeSceneTest, AStalePositionAndADamagedOpenCountStayInsideTheList) {

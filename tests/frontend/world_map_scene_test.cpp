@@ -193,6 +193,65 @@ TEST_F(WorldMapScene, AGivenUpAutomaticStageBringsTheCursorBackToItsCellAndItsPr
   }
 }
 
+// A given-up stage the player had walked onto from (9, 7): the cursor goes back to that
+// cell only while the stage is not cleared; on a cleared one it stays on the stage's cell.
+TEST_F(WorldMapScene, AGivenUpStageKeepsTheCursorOnItsCellOnceCleared) {
+  struct Case {
+    const char* what;
+    int stageX, stageNo;
+    bool cleared;
+    int col;
+  } const cases[] = {
+      {"a manual stage not cleared: back where the player came from", kManualStageX, 2, false, kStartX},
+      {"a cleared manual stage: on its cell", kManualStageX, 2, true, kManualStageX},
+      {"a cleared automatic stage: on its cell", kAutoStageX, 1, true, kAutoStageX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_Progress.NewGame();
+    g_Progress.m_ClearFlags[static_cast<std::size_t>(c.stageNo)] = c.cleared ? 1 : 0;
+    g_Progress.m_nMapX = c.stageX;
+    g_Progress.m_nMapY = kStartY;
+    g_Progress.m_nMapStayX = kStartX;
+    g_Progress.m_nMapStayY = kStartY;
+    g_Progress.m_bMapStay = 1;
+    g_GameMgr.m_nPrevScene = SCENE_GAME;
+    S scene;
+    ASSERT_TRUE(RunUntilState(scene, S::STATE_WALK));
+    EXPECT_EQ(g_Progress.m_bMapStay, 0);
+    EXPECT_EQ(g_MenuCursor.m_pCur->nCol, c.col);
+    EXPECT_EQ(g_MenuCursor.m_pCur->nRow, kStartY);
+  }
+}
+
+// The walker faces the way it last turned, also across scenes: the progress takes the
+// facing on every frame the cursor stands where it may, so a refused step reaches it only
+// with the next frame.
+TEST_F(WorldMapScene, TheWalkersFacingIsKeptInTheProgress) {
+  for (std::int32_t facing : {0, 1, 2, 3}) {
+    g_Progress.m_nRound = facing;
+    S scene;
+    ASSERT_TRUE(RunUntilState(scene, S::STATE_WALK));
+    EXPECT_EQ(scene.m_nFacing, facing);
+  }
+  {
+    S scene;
+    ASSERT_TRUE(RunUntilState(scene, S::STATE_WALK));
+    Press(scene, kDirLeft);  // onto the manual stage
+    EXPECT_EQ(g_Progress.m_nRound, 2);
+    Press(scene, kDirRight);
+    EXPECT_EQ(g_MenuCursor.m_pCur->nCol, kStartX);
+    Frame(scene, kDirUp);  // into the wall
+    EXPECT_EQ(scene.m_nFacing, 1);
+    EXPECT_EQ(g_Progress.m_nRound, 3);
+    Frame(scene);
+    EXPECT_EQ(g_Progress.m_nRound, 1);
+  }
+  S again;
+  ASSERT_TRUE(RunUntilState(again, S::STATE_WALK));
+  EXPECT_EQ(again.m_nFacing, 1);
+}
+
 TEST_F(WorldMapScene, CancelOpensTheMenuAndTheMenuDoesNotRestartTheStageBelow) {
   S scene;
   ASSERT_TRUE(RunUntilState(scene, S::STATE_WALK));

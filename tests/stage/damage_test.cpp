@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/database/chara_effect_data.h"
+#include "data/database/database.h"
 #include "data/flow/flow.h"
 #include "data/flow/flow_command.h"
 #include "data/flow/flow_command_kinds.h"
@@ -15,8 +17,10 @@
 #include "data/save/progress.h"
 #include "data/palette/palette_item.h"
 #include "objects/chara.h"
+#include "objects/chara_effect.h"
 #include "objects/item.h"
 #include "objects/shot.h"
+#include "stage/effect_run_tables.h"
 #include "tests/stage/object_world.h"
 
 namespace {
@@ -337,6 +341,54 @@ TEST_F(DamageTest, DefeatGivesTheCarriedItemAndStopsWhenItClearsTheStage) {
     EXPECT_EQ(g_vPlayer[0].m_vLinkedBy.size(), c.dying != 0 ? 0u : 1u);
     g_listChara.clear();
   }
+}
+
+// The defeat animation runs in the definition's own run mode: reversed it starts from the
+// end value, there and back it turns at the end and lasts twice as long.
+TEST_F(DamageTest, DefeatEffectRunsInItsOwnMode) {
+  const cDatabase saved = g_Database;
+  cCharaEffectData burst;  // 0 -> 12 in one tenth: 2 a frame
+  burst.m_nKind = 1;
+  burst.m_nParam[0] = 1;
+  burst.m_nParam[2] = 12;
+  g_Database.m_CharaEffect.assign(2, cCharaEffectData());
+  g_Database.m_CharaEffect[1] = burst;
+  BuildCharaEffectTables(g_CharaEffectFwd, g_CharaEffectRev);
+  struct Case {
+    const char* what;
+    std::int16_t effect;
+    std::int8_t mode;
+    std::int32_t reverse;
+    double value;
+    int steps;  // to the end; 0 without an effect
+  };
+  const Case cases[] = {
+      {"forward", 1, CHARAFX_RUN_NORMAL, 0, 0, 7},
+      {"reversed", 1, CHARAFX_RUN_REVERSE, 1, 12, 7},
+      {"there and back", 1, CHARAFX_RUN_BOTH, 0, 0, 14},
+      {"no defeat effect", 0, CHARAFX_RUN_REVERSE, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cChara& chara = Make();
+    chara.InitLinks(nullptr);
+    chara.m_Def.m_nDefeatEffect = c.effect;
+    chara.m_Def.m_nDefeatEffectMode = c.mode;
+    ASSERT_EQ(chara.Defeat(), 0);
+    cCharaEffect& effect = chara.m_CharaEffect;
+    EXPECT_EQ(effect.m_nId, c.effect);
+    EXPECT_EQ(effect.m_bRepeat, 0);
+    EXPECT_EQ(effect.m_bReverse, c.reverse);
+    EXPECT_DOUBLE_EQ(effect.m_dValue, c.value);
+    if (c.effect != 0) {
+      int steps = 1;
+      while (effect.Step() == 0 && steps < 100) ++steps;
+      EXPECT_EQ(steps, c.steps);
+    }
+    g_listChara.clear();
+  }
+  g_Database = saved;
+  BuildCharaEffectTables(g_CharaEffectFwd, g_CharaEffectRev);
 }
 
 }  // namespace

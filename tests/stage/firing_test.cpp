@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "app/random.h"
@@ -86,6 +87,12 @@ TEST_F(FiringTest, CopiesFireWithTheirOwnSpeedOffsetAndIds) {
   block.m_nOffsetX = 4;
   block.m_nOffsetXStep = -2;
   block.m_nOffsetY = 10;
+  block.m_bRangeLimit = 1;
+  block.m_nRange = 10;  // half-blocks
+  block.m_nRangeStep = 2;
+  block.m_bLifeLimit = 1;
+  block.m_nLife = 5;  // tenths of a second
+  block.m_nLifeStep = 3;
   const double n = g_StageData.m_dSubSteps;
   FireShots(Scene().m_lstShot, m_Firer, m_Run, block);
   const std::vector<const cShot*> shots = Shots();
@@ -103,6 +110,9 @@ TEST_F(FiringTest, CopiesFireWithTheirOwnSpeedOffsetAndIds) {
     EXPECT_DOUBLE_EQ(shot.m_dBaseVx, -(2.0 + i) / n);
     EXPECT_EQ(shot.m_dBaseVy, 0);
     EXPECT_EQ(shot.m_pOwner, &m_Firer);
+    // Each copy adds its own step to the life and to the range.
+    EXPECT_EQ(shot.m_nLifeSteps, (5 + 3 * i) * g_StageData.m_nSubSteps6);
+    EXPECT_EQ(shot.m_nRangeSteps, static_cast<std::int32_t>(((10 + 2 * i) * 16 - shot.m_nBoxW) / ((2.0 + i) / n)));
   }
   EXPECT_EQ(m_Firer.m_vShotLinkedBy.size(), 3U);
   Scene().m_lstShot.clear();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "flow/cmd_prepare.h"
@@ -352,14 +353,23 @@ TEST_F(FlowMotionTest, RunningJumpHeightFollowsTheWalkingSpeedInHalfBlocks) {
   g_vPlayer.clear();
 }
 
+// The phase counts sub-steps, so a period is 360 x n of them: a wrap at 360 alone would
+// make a wave-moving character jump once a period whenever n > 1.
 TEST_F(FlowMotionTest, WavePhaseWrapsOnceAt360TimesN) {
   struct Case {
+    int n;
     double phase, dPhase, after;
   };
-  for (const Case& c : {Case{359, 2, 1}, Case{359, 722, 721}, Case{10, 5, 15}}) {
-    double p = c.phase;
-    WaveVelocityX(16, 1, &p, c.dPhase, 0);
-    EXPECT_DOUBLE_EQ(p, c.after) << c.phase << " + " << c.dPhase;
+  const Case cases[] = {{1, 359, 2, 1},    {1, 359, 722, 721},   {1, 10, 5, 15},       {3, 359, 2, 361},
+                        {3, 1079, 2, 1},   {3, 1079, 2162, 2161}, {4, 1439, 1, 0},      {4, 719, 2, 721}};
+  using Wave = double (*)(double, double, double*, double, double);
+  for (const auto& [name, wave] : {std::pair<const char*, Wave>{"x", WaveVelocityX}, {"y", WaveVelocityY}}) {
+    for (const Case& c : cases) {
+      SetSubSteps(c.n);
+      double p = c.phase;
+      wave(16, 1, &p, c.dPhase, 0);
+      EXPECT_DOUBLE_EQ(p, c.after) << name << " n " << c.n << ": " << c.phase << " + " << c.dPhase;
+    }
   }
 }
 

@@ -173,6 +173,58 @@ TEST_F(StatusValueTest, FieldsStoreInTheirWidthAndReadBackSignExtended) {
   EXPECT_EQ(GetCharaStatusValue(c, -1, 0), 0);
 }
 
+// Every field reads and writes its own member: with a distinct value in each, two fields
+// that share a member (impact resistance read as body impact, say) show.
+TEST_F(StatusValueTest, EachFieldIsItsOwnMember) {
+  struct Field {
+    int field;
+    std::int32_t value;
+    std::int32_t (*read)(const cCharaBase&);
+  };
+  const Field fields[] = {
+      {kStatusHp, 101, [](const cCharaBase& c) { return c.m_nHp; }},
+      {kStatusSp, 102, [](const cCharaBase& c) { return c.m_nSp; }},
+      {kStatusMaxHp, 103, [](const cCharaBase& c) { return c.m_Def.m_nMaxHp; }},
+      {kStatusMaxSp, 104, [](const cCharaBase& c) { return c.m_Def.m_nMaxSp; }},
+      {kStatusCharaId, 55, [](const cCharaBase& c) { return std::int32_t{c.m_Def.m_nCharaId}; }},
+      {kStatusZ, 6, [](const cCharaBase& c) { return std::int32_t{c.m_Def.m_nZ}; }},
+      {kStatusMark, 107, [](const cCharaBase& c) { return std::int32_t{c.m_Def.m_nEmblem}; }},
+      {kStatusSight, 38, [](const cCharaBase& c) { return std::int32_t{c.m_Def.m_nSightRange}; }},
+      {kStatusPower, 109, [](const cCharaBase& c) { return c.m_Def.m_nBodyPower; }},
+      {kStatusImpact, -11, [](const cCharaBase& c) { return std::int32_t{c.m_Def.m_nBodyImpact}; }},
+      {kStatusDefence, 111, [](const cCharaBase& c) { return c.m_Def.m_nDefence; }},
+      {kStatusImpactResist, 12, [](const cCharaBase& c) { return std::int32_t{c.m_Def.m_nImpactResist}; }},
+      {kStatusStop, 113, [](const cCharaBase& c) { return std::int32_t{c.m_Def.m_nStopEase}; }},
+      {kStatusScore, 114, [](const cCharaBase& c) { return c.m_Def.m_nScore; }},
+  };
+  cFlowTestChara filled;
+  filled.m_nHp = 101;
+  filled.m_nSp = 102;
+  filled.m_Def.m_nMaxHp = 103;
+  filled.m_Def.m_nMaxSp = 104;
+  filled.m_Def.m_nCharaId = 55;
+  filled.m_Def.m_nZ = 6;
+  filled.m_Def.m_nEmblem = 107;
+  filled.m_Def.m_nSightRange = 38;
+  filled.m_Def.m_nBodyPower = 109;
+  filled.m_Def.m_nBodyImpact = -11;
+  filled.m_Def.m_nDefence = 111;
+  filled.m_Def.m_nImpactResist = 12;
+  filled.m_Def.m_nStopEase = 113;
+  filled.m_Def.m_nScore = 114;
+  for (const Field& f : fields) {
+    EXPECT_EQ(f.read(filled), f.value) << "field " << f.field << " (the table's own fill)";
+    EXPECT_EQ(GetCharaStatusValue(filled, f.field, 0), f.value) << "read of field " << f.field;
+    cFlowTestChara written;
+    const cFlowTestChara before;  // an untouched one: the values the write must leave
+    SetCharaStatusValue(written, f.field, 0, f.value);
+    for (const Field& other : fields) {
+      const std::int32_t expected = other.field == f.field ? f.value : other.read(before);
+      EXPECT_EQ(other.read(written), expected) << "write of field " << f.field << ", field " << other.field;
+    }
+  }
+}
+
 TEST_F(StatusValueTest, BadIndicesAreReportedAndWriteNothing) {
   cFlowTestChara c;
   SetCharaStatusValue(c, kStatusCharaVar, kCharaVarCount, 5);
