@@ -62,19 +62,24 @@ TEST_F(DeathsTest, AHeroAmongTheCharactersTakesThePlayerWithIt) {
   EXPECT_EQ(g_listChara.size(), 1U);
 }
 
-// A hero among the stage characters stands on cell (8, 10) with a block deadly to heroes
-// on cell (9, 10); a block character reaching into its left side pushes it right. A push
-// that ends inside the block kills it, and the player with it; one that stops short does
-// not.
+// A hero among the stage characters next to a block deadly to heroes on cell (9, 10).
+// Left of it on cell (8, 10), a block character reaching into its left side pushes it
+// right. Above it, a giant twice 24 dots wide whose side edges stand over the empty cells
+// (8, 10) and (10, 10), a block character reaching into its top pushes it down, so that
+// only the probe of its bottom edge finds the block. A push that ends inside the block
+// kills it, and the player with it; one that stops short does not.
 TEST_F(DeathsTest, AHeroPushedIntoADeadlyBlockByABlockCharacterDies) {
   struct Case {
     const char* what;
-    double intoBlock;  // the pushed right edge, in dots past the block's first column
+    bool down;         // pushed down from above, else right from the left
+    double intoBlock;  // the pushed edge, in dots past the block's first column or row
     std::int32_t expectEnd;
     int expectPlayerDying;
   } const cases[] = {
-      {"pushed into the block", 3, 1, 1},
-      {"pushed to short of it", -4, 0, 0},
+      {"pushed into the block", false, 3, 1, 1},
+      {"pushed to short of it", false, -4, 0, 0},
+      {"pushed down into the block", true, 3, 1, 1},
+      {"pushed down to short of it", true, -4, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -99,20 +104,43 @@ TEST_F(DeathsTest, AHeroPushedIntoADeadlyBlockByABlockCharacterDies) {
     cChara& block = CharaAt(1);
     ASSERT_EQ(block.m_Def.m_bBlockChara, 1);
     hero.m_nKind = 0;
-    // Where the push puts the hero: its left edge 1.5 dots right of the block character.
-    const double blockLeft = (9 + 10) * 32;
-    const double pushedX = blockLeft + c.intoBlock - (hero.m_nBoxW - 1);
-    ASSERT_GT(pushedX, hero.m_dX);
-    block.m_dX = pushedX - 1.5 - (block.m_nBoxW - 1);
-    block.ConstrainX();
-    ASSERT_GE(block.m_dRight, hero.m_dX);
+    double pushed = 0;
+    if (c.down) {
+      hero.m_Def.m_nSize = 2;
+      hero.m_nBaseBoxW = 24;
+      hero.m_nBaseBoxH = 12;
+      hero.m_nBoxW = 48;
+      hero.m_nBoxH = 24;
+      hero.m_dX = (8 + 10) * 32 + 24;  // dots 600-647: cells 8, 9 and 10
+      // Where the push puts the hero: its top 1 dot below the block character's bottom,
+      // from 6 dots higher up, clear of the deadly row.
+      const double blockTop = (10 + 10) * 32;
+      pushed = blockTop + c.intoBlock - (hero.m_nBoxH - 1);
+      hero.m_dY = pushed - 6;
+      hero.ConstrainX();
+      hero.ConstrainY();
+      block.m_dX = hero.m_dX;
+      block.m_dY = pushed - 1 - (block.m_nBoxH - 1);
+      block.ConstrainX();
+      block.ConstrainY();
+      ASSERT_LT(hero.m_dBottom, blockTop);
+      ASSERT_GE(block.m_dBottom, hero.m_dY);
+    } else {
+      // Where the push puts the hero: its left edge 1.5 dots right of the block character.
+      const double blockLeft = (9 + 10) * 32;
+      pushed = blockLeft + c.intoBlock - (hero.m_nBoxW - 1);
+      ASSERT_GT(pushed, hero.m_dX);
+      block.m_dX = pushed - 1.5 - (block.m_nBoxW - 1);
+      block.ConstrainX();
+      ASSERT_GE(block.m_dRight, hero.m_dX);
+    }
     block.SavePosition();
     hero.SavePosition();
     m_pScene->UpdateActive();
     EXPECT_EQ(m_pScene->StepCharas(), c.expectEnd);
     EXPECT_EQ(Hero().m_bDying, c.expectPlayerDying);
     if (c.expectEnd == 0) {
-      EXPECT_DOUBLE_EQ(hero.m_dX, pushedX);
+      EXPECT_DOUBLE_EQ(c.down ? hero.m_dY : hero.m_dX, pushed);
     }
   }
 }

@@ -1,6 +1,9 @@
 // The play step's timers and its input handling.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include "app/frame_timing.h"
 #include "media/input/input.h"
 #include "objects/chara.h"
@@ -105,6 +108,52 @@ TEST_F(PlayStepTest, TimeUpDefeatsThePlayer) {
   EXPECT_EQ(g_vPlayer[0].m_bDying, 0);
   m_pScene->StatePlay();
   EXPECT_NE(g_vPlayer[0].m_bDying, 0);
+}
+
+// A timed life counts sub-steps, not frames: an object of life L is still there after L
+// sub-steps and gone in the next. A dying character's life stands still, and so does
+// every life while the hero is dying.
+TEST_F(PlayStepTest, TimedLivesCountDownOneASubStep) {
+  struct Case {
+    const char* what;
+    bool item;
+    std::int32_t life;
+    bool dying, heroDying;
+    int goneAt;  // the sub-step that removes it; 0 = still there after 40
+  } const cases[] = {
+      {"item of life 0", true, 0, false, false, 1},
+      {"item of life 7", true, 7, false, false, 8},
+      {"item of life 20", true, 20, false, false, 21},
+      {"unlimited item", true, INT_MAX, false, false, 0},
+      {"item while the hero dies", true, 7, false, true, 0},
+      {"character of life 7", false, 7, false, false, 8},
+      {"unlimited character", false, INT_MAX, false, false, 0},
+      {"dying character", false, 7, true, false, 0},
+  };
+  AddFloor();
+  g_StageData.m_vItemPlace = {Item(15, 10)};
+  g_StageData.m_vCharaPlace.push_back(Chara(CHARACTRL_COMPUTER, 12, 10));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(m_pScene->SetStage(0, 0), SETSTAGE_READY);
+    ASSERT_EQ(g_listItem.size(), 1u);
+    ASSERT_EQ(g_listChara.size(), 1u);
+    if (c.item) {
+      g_listItem.front().m_nLife = c.life;
+      g_listChara.front().m_nLife = INT_MAX;
+    } else {
+      g_listChara.front().m_nLife = c.life;
+      g_listChara.front().m_bDying = c.dying ? 1 : 0;
+      g_listItem.front().m_nLife = INT_MAX;
+    }
+    g_vPlayer[0].m_bDying = c.heroDying ? 1 : 0;
+    int goneAt = 0;
+    for (int step = 1; step <= 40 && goneAt == 0; ++step) {
+      m_pScene->RunSubStep(1);
+      if ((c.item ? g_listItem.size() : g_listChara.size()) == 0) goneAt = step;
+    }
+    EXPECT_EQ(goneAt, c.goneAt);
+  }
 }
 
 }  // namespace
