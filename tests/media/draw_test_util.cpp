@@ -18,7 +18,26 @@ struct cDummyVideo {
     if (std::getenv("TOVREL_REAL_WINDOW") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
   }
 } g_DummyVideo;
+
+// The folder the program was started in, taken before any test moves into its temporary
+// folder: ctest starts every test program in its build folder, so failed frames stay with
+// the build that made them.
+const std::filesystem::path g_StartFolder = std::filesystem::current_path();
 }  // namespace
+
+void PrintTo(const DisplayConfig& config, std::ostream* os) { *os << config.name; }
+
+std::string FailedFramePath(const std::string& fileName) {
+  std::string test = "outside_a_test";
+  if (const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+    test = std::string(info->test_suite_name()) + "." + info->name();
+  }
+  for (char& c : test)
+    if (c == '/' || c == ' ') c = '_';
+  const std::filesystem::path dir = g_StartFolder / "failed_frames" / test;
+  std::filesystem::create_directories(dir);
+  return (dir / fileName).string();
+}
 
 const DisplayConfig kAllConfigs[7] = {
     {"D3D32Window", 1, 32, 1}, {"D3D16Window", 1, 16, 1}, {"D3D16Full", 1, 16, 0}, {"DD8Full", 0, 8, 0},
@@ -86,9 +105,7 @@ cPixelBuffer& Pixels(DDSURFACEDATA* sd) {
 }
 
 std::string DumpPixels(const std::string& name, const cPixelBuffer& pixels) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tovrel_failed_frames";
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path path = dir / (name + ".bmp");
+  const std::string path = FailedFramePath(name + ".bmp");
   std::vector<std::uint32_t> rgb(static_cast<std::size_t>(pixels.nWidth) * pixels.nHeight);
   for (int y = 0; y < pixels.nHeight; ++y)
     for (int x = 0; x < pixels.nWidth; ++x) {
@@ -103,7 +120,7 @@ std::string DumpPixels(const std::string& name, const cPixelBuffer& pixels) {
       rgb[static_cast<std::size_t>(y) * pixels.nWidth + x] = c;
     }
   std::ofstream(path, std::ios::binary) << MakeBmp24(pixels.nWidth, pixels.nHeight, rgb);
-  return path.string();
+  return path;
 }
 
 void ExpectPixels(const std::string& name, const cPixelBuffer& actual,

@@ -5,6 +5,7 @@
 // can look at it.
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct DisplayConfig {
 };
 // Every mode both back ends run in.
 extern const DisplayConfig kAllConfigs[7];
+// A mode prints as its name (a parameterised test's listing and failure reports).
+void PrintTo(const DisplayConfig& config, std::ostream* os);
 
 // Colour of palette entry n of the test palette (0x00RRGGBB): entry 0 is the key colour
 // magenta; the others differ in every format, 5 and 6 bits per channel included.
@@ -55,8 +58,12 @@ cPixelBuffer& Pixels(DDSURFACEDATA* sd);
 // presented under Direct3D, copied onto the primary and shown under DirectDraw.
 void ShowBackBufferFor(unsigned ms);
 
-// Writes a buffer as a 24-bit bitmap under the temporary folder's "tovrel_failed_frames"
-// (8-bit buffers through the display palette). Returns the host path.
+// The host path of a file named fileName in failed_frames/<suite>.<test> of the folder the
+// program was started in (ctest starts it in its build folder), made on the way: the frames
+// of one test and one build replace no one else's.
+std::string FailedFramePath(const std::string& fileName);
+// Writes a buffer as a 24-bit bitmap at FailedFramePath(name + ".bmp") (8-bit buffers
+// through the display palette). Returns the host path.
 std::string DumpPixels(const std::string& name, const cPixelBuffer& pixels);
 // Compares every pixel with expected(x, y); on a mismatch reports the first few, writes
 // the actual and the expected frame to bitmaps and fails.

@@ -358,4 +358,64 @@ TEST_F(BlockCollisionTest, ThePlayerSqueezedBetweenWallsDiesUnlessItsContactGrac
   }
 }
 
+// A block character coming down onto the player, or from the left into it, pushes it into
+// a cell deadly to heroes (column 12, row 16): the check after the push kills it, on
+// either axis; a push that stops short of the cell does not.
+TEST_F(BlockCollisionTest, APlayerPushedIntoADeadlyCellByABlockCharacterDies) {
+  SetHit(12, 16, 2);
+  struct Case {
+    const char* what;
+    bool down;         // pushed down from above, else right from the left
+    double intoBlock;  // the pushed edge, in dots past the cell's first row or column
+    bool dies;
+  } const cases[] = {
+      {"pushed down into the cell", true, 3, true},
+      {"pushed down to short of it", true, -4, false},
+      {"pushed right into the cell", false, 3, true},
+      {"pushed right to short of it", false, -4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_listChara.clear();
+    g_vPlayer.assign(1, Make<cPlayer>(kHero, 390, 470, 16, 24));
+    cPlayer& player = g_vPlayer.front();
+    player.m_nHp = 10;
+    cChara& block = g_listChara.emplace_back();
+    block.m_nObjId = 50;
+    block.m_nKind = kComputer;
+    block.m_Def.m_bBlockChara = 1;
+    block.m_bActive = 1;
+    block.m_nBoxW = block.m_nBoxH = 32;
+    double pushed = 0;
+    if (c.down) {
+      pushed = 16 * 32 + c.intoBlock - 23;  // the top that puts the bottom edge there
+      player.m_dY = pushed - 6;
+      block.m_dX = 382;
+      block.m_dY = pushed - 1 - 31;
+      block.m_dVy = 1;
+    } else {
+      pushed = 12 * 32 + c.intoBlock - 15;  // the left that puts the right edge there
+      player.m_dX = pushed - 6;
+      player.m_dY = 16 * 32 + 2;
+      block.m_dX = pushed - 1 - 31;
+      block.m_dY = player.m_dY - 4;
+      block.m_dVx = 1;
+    }
+    player.ClampX(3);
+    player.ClampY(3);
+    block.m_dRight = block.m_dX + 31;
+    block.m_dBottom = block.m_dY + 31;
+    block.SavePosition();
+    player.SavePosition();
+    ASSERT_EQ(Scene().HitBlockX(player), 0);
+    ASSERT_EQ(Scene().HitBlockY(player), 0);
+    const std::int32_t result = Scene().StepPlayer(player);
+    EXPECT_EQ(result != 0, c.dies);
+    EXPECT_EQ(player.m_bDying != 0, c.dies);
+    if (!c.dies) {
+      EXPECT_GE(c.down ? player.m_dY : player.m_dX, pushed);  // it was pushed, and lives
+    }
+  }
+}
+
 }  // namespace

@@ -6,20 +6,20 @@
 // ends at the same depth must draw the same frames, but for the edges of the text.
 //
 // When a frame changes on purpose: the failure names the new hash and the picture it was
-// copied to (tovrel_failed_frames in the temporary folder, PPM); look at it, then take
-// the hash.
+// copied to (under failed_frames in the test program's build folder, PPM); look at it,
+// then take the hash.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/system/system_ini_keys.h"
 #include "demo/demo_game.h"
 #include "demo/demo_stage.h"
+#include "tests/media/draw_test_util.h"
 #include "tests/support/play_harness.h"
 #include "tests/support/temp_dir.h"
 #include "writers/system_ini_writer.h"
@@ -130,15 +130,13 @@ class DemoGoldenFramesTest : public cTempDirTest {
 
   // A copy of a frame where a person can look at it after the temporary folder is gone.
   static std::string Keep(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tovrel_failed_frames";
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path path = dir / (name + ".ppm");
+    const std::string path = FailedFramePath(name + ".ppm");
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file != nullptr) {
       std::fwrite(bytes.data(), 1, bytes.size(), file);
       std::fclose(file);
     }
-    return path.string();
+    return path;
   }
 };
 
