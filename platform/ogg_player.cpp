@@ -255,12 +255,6 @@ bool cOggPlayer::DecodeAhead() {
       return false;
     }
     const cOggStream& stream = decoder.vStreams[static_cast<std::size_t>(section)];
-    if (m_bHavePrev && stream.nRate != m_nPrevRate) {
-      // A join of two streams of different rates: the next mixed frame stays as far
-      // from the last decoded one in time, counted now in the new stream's frames.
-      m_dPhase = m_dPhase * stream.nRate / m_nPrevRate;
-    }
-    m_nPrevRate = stream.nRate;
     const double step = static_cast<double>(stream.nRate) / kMixRate;
     for (long i = 0; i < frames; ++i) {
       float l = pcm[0][i];
@@ -288,12 +282,15 @@ void cOggPlayer::ResampleFrame(float left, float right, double step) {
     m_bHavePrev = true;
     PushFrame(left, right);
     m_dPhase = step;
+    m_dPrevStep = step;
     return;
   }
   // Linear interpolation between the previous and this frame, across packets, streams
   // and loops alike. m_dPhase is where the next mixed frame falls after the previous
-  // decoded one, in decoded frames; a mixed frame that falls on this one takes it as it
-  // is, so a stream at the mixer's rate passes through unchanged.
+  // decoded one, counted in the previous frame's stream's frames: the time from a
+  // stream's last frame to the next stream's first is that last frame's own. A mixed
+  // frame that falls on this one takes it as it is, so a stream at the mixer's rate
+  // passes through unchanged.
   while (m_dPhase <= 1.0) {
     if (m_dPhase == 1.0) {
       PushFrame(left, right);
@@ -301,9 +298,12 @@ void cOggPlayer::ResampleFrame(float left, float right, double step) {
       const float t = static_cast<float>(m_dPhase);
       PushFrame(m_fPrev[0] + (left - m_fPrev[0]) * t, m_fPrev[1] + (right - m_fPrev[1]) * t);
     }
-    m_dPhase += step;
+    m_dPhase += m_dPrevStep;
   }
   m_dPhase -= 1.0;
+  // Past a join of two rates, the same time counted in the new stream's frames.
+  if (step != m_dPrevStep) m_dPhase = m_dPhase * step / m_dPrevStep;
+  m_dPrevStep = step;
   m_fPrev[0] = left;
   m_fPrev[1] = right;
 }

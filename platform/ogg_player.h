@@ -74,8 +74,8 @@ class cOggPlayer final : public cAudioSource {
   double m_dPhase = 0.0;
   float m_fPrev[2] = {0.0f, 0.0f};
   bool m_bHavePrev = false;
-  // The rate of the stream the previous frame came from.
-  int m_nPrevRate = 0;
+  // Decoded frames per mixed frame in the stream the previous frame came from.
+  double m_dPrevStep = 1.0;
   int m_nLoopsDone = 0;
 
   std::thread m_Thread;

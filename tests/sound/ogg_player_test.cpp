@@ -152,11 +152,12 @@ TEST_F(OggPlayerTest, ChainedStreamsPlayEachAtItsOwnRateAndChannels) {
       EXPECT_NEAR(Peak(mix, from, to, 0), 0.5f, 0.05f);
       EXPECT_NEAR(Peak(mix, from, to, 1), link.nChannels == 2 ? 0.25f : 0.5f, 0.05f);
     }
-    // A sine of 440 Hz at 0.5 moves at most 0.032 from one mixed frame to the next.
+    // A sine of 440 Hz at 0.5 moves at most 0.032 from one mixed frame to the next; a
+    // frame lost at a join would double that.
     for (const int join : {kHalf, 2 * kHalf, 3 * kHalf}) {
       SCOPED_TRACE(join);
-      EXPECT_LT(LargestStep(mix, join - 100, join + 100, 0), 0.08f);
-      EXPECT_LT(LargestStep(mix, join - 100, join + 100, 1), 0.08f);
+      EXPECT_LT(LargestStep(mix, join - 100, join + 100, 0), 0.045f);
+      EXPECT_LT(LargestStep(mix, join - 100, join + 100, 1), 0.045f);
     }
   }
 }
