@@ -2,7 +2,8 @@
 // OGG Vorbis music: the whole file is held in memory and decoded by a thread of the
 // player's own into a ring of mixed-format frames a little ahead of the audio thread,
 // which only copies from the ring. Loops seek back to the first sample inside the
-// decoder, so a loop has no gap.
+// decoder, so a loop has no gap. A chained file (streams joined one after another) plays
+// each stream at its own rate and channel count, without a gap at the joins.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>

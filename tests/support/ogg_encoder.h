@@ -16,7 +16,9 @@ struct cOggTone {
 };
 
 // The bytes of an OGG Vorbis file holding the tone as one logical stream with serial
-// number `serial`; empty when the encoder refuses the layout.
+// number `serial`; empty when the encoder refuses the layout. (libvorbisenc 1.3.7 leaks
+// a block setting up six channels at 44100 or 48000 Hz, which the sanitizer build
+// reports: six-channel tones are made at other rates.)
 std::string OggToneBytes(const cOggTone& tone, int serial = 1);
 
 // A single tone (see cOggTone). True when the file was written.
