@@ -53,9 +53,9 @@ struct cPage {
   bool bBegins;
 };
 
-// The whole pages with a right checksum, in file order. Bytes between pages (damage) are
-// passed over to the next capture pattern, as the decoder does.
-std::vector<cPage> SoundPages(const std::vector<unsigned char>& bytes) {
+// The whole pages, in file order; with `checked`, only those with a right checksum. Bytes
+// between pages (damage) are passed over to the next capture pattern, as the decoder does.
+std::vector<cPage> Pages(const std::vector<unsigned char>& bytes, bool checked) {
   std::vector<cPage> pages;
   std::size_t pos = 0;
   while (pos + kHeaderBytes <= bytes.size()) {
@@ -68,7 +68,7 @@ std::vector<cPage> SoundPages(const std::vector<unsigned char>& bytes) {
     std::size_t size = kHeaderBytes + segments;
     if (pos + size > bytes.size()) break;
     for (std::size_t i = 0; i < segments; ++i) size += p[kHeaderBytes + i];
-    if (pos + size > bytes.size() || PageCrc(p, size) != ReadU32(p + 22)) {
+    if (pos + size > bytes.size() || (checked && PageCrc(p, size) != ReadU32(p + 22))) {
       ++pos;
       continue;
     }
@@ -82,10 +82,9 @@ bool Holds(const std::vector<std::uint32_t>& list, std::uint32_t v) {
   return std::find(list.begin(), list.end(), v) != list.end();
 }
 
-}  // namespace
-
-void SeparateRepeatedSerialNumbers(std::vector<unsigned char>& bytes) {
-  const std::vector<cPage> pages = SoundPages(bytes);
+// Gives the streams that repeat an earlier stream's serial number numbers of their own
+// (with `rename`), or only says whether there are any.
+bool RenameRepeats(std::vector<unsigned char>& bytes, const std::vector<cPage>& pages, bool rename) {
   std::vector<std::uint32_t> used;
   for (const cPage& page : pages) used.push_back(page.nSerial);
   std::sort(used.begin(), used.end());
@@ -102,6 +101,7 @@ void SeparateRepeatedSerialNumbers(std::vector<unsigned char>& bytes) {
   std::vector<std::uint32_t> current;  // those of this link, as the file has them
   std::vector<std::pair<std::uint32_t, std::uint32_t>> renamed;  // this link's new numbers
   bool previousBegins = false;
+  bool any = false;
   for (const cPage& page : pages) {
     if (page.bBegins) {
       if (!previousBegins) {
@@ -109,8 +109,11 @@ void SeparateRepeatedSerialNumbers(std::vector<unsigned char>& bytes) {
         current.clear();
         renamed.clear();
       }
-      if (Holds(earlier, page.nSerial) || Holds(current, page.nSerial))
+      if (Holds(earlier, page.nSerial) || Holds(current, page.nSerial)) {
+        if (!rename) return true;
         renamed.emplace_back(page.nSerial, freeSerial());
+        any = true;
+      }
       current.push_back(page.nSerial);
     }
     previousBegins = page.bBegins;
@@ -124,4 +127,14 @@ void SeparateRepeatedSerialNumbers(std::vector<unsigned char>& bytes) {
       break;
     }
   }
+  return any;
+}
+
+}  // namespace
+
+void SeparateRepeatedSerialNumbers(std::vector<unsigned char>& bytes) {
+  // Nearly every file repeats no number, which the page headers alone show; the checksums
+  // of a song of a few megabytes would take milliseconds of the thread that loads it.
+  if (!RenameRepeats(bytes, Pages(bytes, false), false)) return;
+  RenameRepeats(bytes, Pages(bytes, true), true);
 }
