@@ -20,6 +20,7 @@
 #include "fuzz/seed_game.h"
 #include "media/input/key_config.h"
 #include "platform/host_files.h"
+#include "tests/support/ogg_encoder.h"
 #include "writers/bmp_writer.h"
 #include "writers/byte_builder.h"
 #include "writers/midi_builder.h"
@@ -100,6 +101,28 @@ void WriteMidiSeeds(const fs::path& folder) {
       .Raw(100, {0x81, 48, 0})
       .End(0);
   Write(folder, "format1.mid", BuildMidi(layered));
+}
+
+// Short songs: one stream of each channel count the format places on its own, and a
+// chain of two streams that differ in rate and channels.
+void WriteOggSeeds(const fs::path& folder) {
+  const auto tone = [](int rate, int channels, int frames) {
+    cOggTone t;
+    t.nRate = rate;
+    t.nChannels = channels;
+    t.nFrames = frames;
+    return t;
+  };
+  const auto write = [&](const std::string& name, const std::vector<cOggTone>& links) {
+    std::string bytes;
+    int serial = 1;
+    for (const cOggTone& link : links) bytes += OggToneBytes(link, serial++);
+    Write(folder, name, BytesOf(bytes));
+  };
+  write("mono.ogg", {tone(22050, 1, 2205)});
+  write("stereo.ogg", {tone(44100, 2, 4410)});
+  write("surround.ogg", {tone(32000, 6, 1600)});  // (see the encoder about six channels)
+  write("chain.ogg", {tone(44100, 2, 2205), tone(22050, 1, 1103)});
 }
 
 void WriteBitmapSeeds(const fs::path& folder) {
@@ -225,6 +248,7 @@ int main(int argc, char** argv) {
   WriteWaveSeeds(out / "wave");
   WriteMidiSeeds(out / "midi");
   WriteBitmapSeeds(out / "bitmap");
+  WriteOggSeeds(out / "ogg");
   WritePlaySeeds(demo, game, out);
   fs::remove_all(demo);
   fs::remove_all(game);

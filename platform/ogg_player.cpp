@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/host_files.h"
+#include "platform/ogg_pages.h"
 
 // The song's bytes as the decoder reads them. Outside the anonymous namespace: the decoder,
 // a member class of the player, holds one.
@@ -44,13 +45,58 @@ int SeekMemory(void* source, ogg_int64_t offset, int whence) {
 
 long TellMemory(void* source) { return static_cast<long>(static_cast<cOggMemoryFile*>(source)->nPos); }
 
+// The rates a stream may have: below the lowest, one decoded frame would fill dozens of
+// mixed frames; above the highest, it is not music.
+constexpr long kLowestRate = 1000;
+constexpr long kHighestRate = 200000;
+
+// Surround streams folded into two channels, in the channel order the Vorbis format fixes
+// for three to eight channels: front sides on their own side, centres on both at -3 dB,
+// side and rear channels on their own side at -3 dB, a rear centre on both at -6 dB, the
+// low-frequency channel left out (it carries no part of the tune). Each side's weights
+// are scaled to add up to 1, so that a surround song is never louder than its stereo
+// mix could be.
+constexpr float kCentre = 0.70710678f;
+constexpr float kRearCentre = 0.5f;
+struct cFold {
+  float fLeft[8];
+  float fRight[8];
+};
+constexpr cFold kSurroundFolds[6] = {
+    // L C R
+    {{1, kCentre, 0}, {0, kCentre, 1}},
+    // FL FR RL RR
+    {{1, 0, kCentre, 0}, {0, 1, 0, kCentre}},
+    // FL C FR RL RR
+    {{1, kCentre, 0, kCentre, 0}, {0, kCentre, 1, 0, kCentre}},
+    // FL C FR RL RR LFE
+    {{1, kCentre, 0, kCentre, 0, 0}, {0, kCentre, 1, 0, kCentre, 0}},
+    // FL C FR SL SR RC LFE
+    {{1, kCentre, 0, kCentre, 0, kRearCentre, 0}, {0, kCentre, 1, 0, kCentre, kRearCentre, 0}},
+    // FL C FR SL SR RL RR LFE
+    {{1, kCentre, 0, kCentre, 0, kCentre, 0, 0}, {0, kCentre, 1, 0, kCentre, 0, kCentre, 0}},
+};
+
 }  // namespace
+
+// One logical stream of the file: a chain (streams joined one after another, as `cat`
+// joins two files) changes rate and channel count from stream to stream.
+struct cOggStream {
+  int nRate = 0;
+  int nChannels = 0;
+  // For three to eight channels, each channel's share of the left and right mix.
+  float fLeft[8] = {};
+  float fRight[8] = {};
+};
 
 struct cOggPlayer::cDecoder {
   std::vector<unsigned char> vBytes;
   cOggMemoryFile memory{nullptr, 0};
   OggVorbis_File vorbis{};
-  int nChannels = 0;
+  std::vector<cOggStream> vStreams;
+  // The lowest rate of any stream: the ring's room is counted in its terms, since the
+  // next packet may belong to any stream.
+  int nSlowestRate = 0;
   ~cDecoder() { ov_clear(&vorbis); }
 };
 
@@ -72,16 +118,39 @@ bool cOggPlayer::Load(const char* path, HOSTFILEKIND* refused) {
   }
   std::fclose(file);
   if (!read) return false;
+  SeparateRepeatedSerialNumbers(decoder->vBytes);
   decoder->memory = cOggMemoryFile{&decoder->vBytes, 0};
   const ov_callbacks callbacks = {ReadMemory, SeekMemory, nullptr, TellMemory};
   if (ov_open_callbacks(&decoder->memory, &decoder->vorbis, nullptr, 0, callbacks) != 0) {
     // ov_clear on a file that did not open is harmless: it was zeroed by the failure.
     return false;
   }
-  const vorbis_info* info = ov_info(&decoder->vorbis, -1);
-  if (info == nullptr || info->channels < 1 || info->rate < 1000 || info->rate > 200000) return false;
-  decoder->nChannels = info->channels;
-  m_nRate = static_cast<int>(info->rate);
+  // Every stream of a chain is looked at before anything plays. A chain holding a stream
+  // that cannot play is refused whole: a song with a hole in it is not the song.
+  const long streams = ov_streams(&decoder->vorbis);
+  if (streams < 1) return false;
+  decoder->vStreams.resize(static_cast<std::size_t>(streams));
+  for (long i = 0; i < streams; ++i) {
+    const vorbis_info* info = ov_info(&decoder->vorbis, static_cast<int>(i));
+    if (info == nullptr || info->channels < 1 || info->rate < kLowestRate || info->rate > kHighestRate) return false;
+    cOggStream& stream = decoder->vStreams[static_cast<std::size_t>(i)];
+    stream.nRate = static_cast<int>(info->rate);
+    stream.nChannels = info->channels;
+    if (stream.nChannels >= 3 && stream.nChannels <= 8) {
+      const cFold& fold = kSurroundFolds[stream.nChannels - 3];
+      float left = 0, right = 0;
+      for (int c = 0; c < stream.nChannels; ++c) {
+        left += fold.fLeft[c];
+        right += fold.fRight[c];
+      }
+      for (int c = 0; c < stream.nChannels; ++c) {
+        stream.fLeft[c] = fold.fLeft[c] / left;
+        stream.fRight[c] = fold.fRight[c] / right;
+      }
+    }
+    if (decoder->nSlowestRate == 0 || stream.nRate < decoder->nSlowestRate) decoder->nSlowestRate = stream.nRate;
+  }
+  m_nRate = decoder->vStreams[0].nRate;
   m_pDecoder = std::move(decoder);
   return true;
 }
@@ -161,56 +230,82 @@ void cOggPlayer::PushFrame(float left, float right) {
 
 bool cOggPlayer::DecodeAhead() {
   if (!m_pDecoder || m_bDecoderDone.load(std::memory_order_relaxed)) return false;
-  const double step = static_cast<double>(m_nRate) / kMixRate;
+  cDecoder& decoder = *m_pDecoder;
+  const double slowestStep = static_cast<double>(decoder.nSlowestRate) / kMixRate;
   for (;;) {
     // Ask the decoder for no more than the free part of the ring can take once resampled,
-    // so that nothing the audio thread has not read is overwritten.
+    // so that nothing the audio thread has not read is overwritten. A read never crosses
+    // from one stream of a chain into the next.
     const std::uint64_t used = m_nWritten.load(std::memory_order_relaxed) - m_nRead.load(std::memory_order_acquire);
     const double room = static_cast<double>(kRingFrames) - static_cast<double>(used) - 2.0;
-    const double fits = m_nRate == kMixRate ? room : room * step - 1.0;
+    const double fits = room * slowestStep - 1.0;
     if (fits < 256.0) return true;
     const int ask = fits > 4096.0 ? 4096 : static_cast<int>(fits);
     float** pcm = nullptr;
     int section = 0;
-    const long frames = ov_read_float(&m_pDecoder->vorbis, &pcm, ask, &section);
+    const long frames = ov_read_float(&decoder.vorbis, &pcm, ask, &section);
     if (frames == OV_HOLE) continue;
-    if (frames <= 0) {
+    if (frames <= 0 || section < 0 || static_cast<std::size_t>(section) >= decoder.vStreams.size()) {
       // The end of a pass (or a damaged stream, which ends it too).
-      if (frames == 0 && (m_nLoop == kLoopForever || m_nLoopsDone < m_nLoop) && ov_raw_seek(&m_pDecoder->vorbis, 0) == 0) {
+      if (frames == 0 && (m_nLoop == kLoopForever || m_nLoopsDone < m_nLoop) && ov_raw_seek(&decoder.vorbis, 0) == 0) {
         if (m_nLoop != kLoopForever) ++m_nLoopsDone;
         continue;
       }
       m_bDecoderDone.store(true, std::memory_order_release);
       return false;
     }
-    const int channels = m_pDecoder->nChannels;
+    const cOggStream& stream = decoder.vStreams[static_cast<std::size_t>(section)];
+    const double step = static_cast<double>(stream.nRate) / kMixRate;
     for (long i = 0; i < frames; ++i) {
-      const float l = pcm[0][i];
-      const float r = channels > 1 ? pcm[1][i] : l;
-      if (m_nRate == kMixRate) {
-        PushFrame(l, r);
-        continue;
+      float l = pcm[0][i];
+      float r = l;
+      if (stream.nChannels >= 3 && stream.nChannels <= 8) {
+        l = 0;
+        r = 0;
+        for (int c = 0; c < stream.nChannels; ++c) {
+          l += pcm[c][i] * stream.fLeft[c];
+          r += pcm[c][i] * stream.fRight[c];
+        }
+      } else if (stream.nChannels > 1) {
+        // Stereo, or more channels than the format places: the first two are left and right.
+        r = pcm[1][i];
       }
-      // Linear interpolation between the previous and this frame, across packets and
-      // loops alike.
-      if (!m_bHavePrev) {
-        m_fPrev[0] = l;
-        m_fPrev[1] = r;
-        m_bHavePrev = true;
-        PushFrame(l, r);
-        m_dPhase = step;
-        continue;
-      }
-      while (m_dPhase < 1.0) {
-        const float t = static_cast<float>(m_dPhase);
-        PushFrame(m_fPrev[0] + (l - m_fPrev[0]) * t, m_fPrev[1] + (r - m_fPrev[1]) * t);
-        m_dPhase += step;
-      }
-      m_dPhase -= 1.0;
-      m_fPrev[0] = l;
-      m_fPrev[1] = r;
+      ResampleFrame(l, r, step);
     }
   }
+}
+
+void cOggPlayer::ResampleFrame(float left, float right, double step) {
+  if (!m_bHavePrev) {
+    m_fPrev[0] = left;
+    m_fPrev[1] = right;
+    m_bHavePrev = true;
+    PushFrame(left, right);
+    m_dPhase = step;
+    m_dPrevStep = step;
+    return;
+  }
+  // Linear interpolation between the previous and this frame, across packets, streams
+  // and loops alike. m_dPhase is where the next mixed frame falls after the previous
+  // decoded one, counted in the previous frame's stream's frames: the time from a
+  // stream's last frame to the next stream's first is that last frame's own. A mixed
+  // frame that falls on this one takes it as it is, so a stream at the mixer's rate
+  // passes through unchanged.
+  while (m_dPhase <= 1.0) {
+    if (m_dPhase == 1.0) {
+      PushFrame(left, right);
+    } else {
+      const float t = static_cast<float>(m_dPhase);
+      PushFrame(m_fPrev[0] + (left - m_fPrev[0]) * t, m_fPrev[1] + (right - m_fPrev[1]) * t);
+    }
+    m_dPhase += m_dPrevStep;
+  }
+  m_dPhase -= 1.0;
+  // Past a join of two rates, the same time counted in the new stream's frames.
+  if (step != m_dPrevStep) m_dPhase = m_dPhase * step / m_dPrevStep;
+  m_dPrevStep = step;
+  m_fPrev[0] = left;
+  m_fPrev[1] = right;
 }
 
 void cOggPlayer::MixInto(float* mix, int frames) {

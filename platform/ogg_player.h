@@ -2,7 +2,8 @@
 // OGG Vorbis music: the whole file is held in memory and decoded by a thread of the
 // player's own into a ring of mixed-format frames a little ahead of the audio thread,
 // which only copies from the ring. Loops seek back to the first sample inside the
-// decoder, so a loop has no gap.
+// decoder, so a loop has no gap. A chained file (streams joined one after another) plays
+// each stream at its own rate and channel count, without a gap at the joins.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -42,6 +43,7 @@ class cOggPlayer final : public cAudioSource {
   // end of its last pass (tests pulling the mixer wait on these).
   int BufferedFrames() const;
   bool DecoderFinished() const { return m_bDecoderDone.load(std::memory_order_acquire); }
+  // The rate of the file's first stream (a chain may change it from stream to stream).
   int SampleRate() const { return m_nRate; }
 
   void MixInto(float* mix, int frames) override;
@@ -52,6 +54,9 @@ class cOggPlayer final : public cAudioSource {
   void StopDecoder();
   // Decodes into the free part of the ring; false once the last pass has ended.
   bool DecodeAhead();
+  // Brings one decoded frame of a stream at `step` decoded frames per mixed frame to the
+  // mixer's rate.
+  void ResampleFrame(float left, float right, double step);
   void PushFrame(float left, float right);
 
   cAudioMixer& m_Mixer;
@@ -70,6 +75,8 @@ class cOggPlayer final : public cAudioSource {
   double m_dPhase = 0.0;
   float m_fPrev[2] = {0.0f, 0.0f};
   bool m_bHavePrev = false;
+  // Decoded frames per mixed frame in the stream the previous frame came from.
+  double m_dPrevStep = 1.0;
   int m_nLoopsDone = 0;
 
   std::thread m_Thread;

@@ -41,7 +41,7 @@ afl_dir=build-afl
 
 targets() {
   local list=(stage stage_for_play replay system_data common_palette world_map save_story save_challenge option
-              key_config wave midi bitmap system_ini boot_data play front_end)
+              key_config wave midi bitmap ogg system_ini boot_data play front_end)
   local db
   for db in AnimeSet Anime Bmp_CharaExc SwordType Effect CharaEffect ScrEffect Picture Sound Bgm; do
     list+=("database_$db")

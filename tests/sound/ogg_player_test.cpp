@@ -31,10 +31,38 @@ class OggPlayerTest : public cSoundTest {
       if (mix[i - 2] != 0.0f || mix[i - 1] != 0.0f) return static_cast<int>(i / 2);
     return 0;
   }
-  static float LargestStep(const std::vector<float>& mix, int from, int to) {
+  static float LargestStep(const std::vector<float>& mix, int from, int to, int channel = 0) {
     float largest = 0;
-    for (int i = from; i + 1 < to; ++i) largest = std::max(largest, std::fabs(mix[2 * (i + 1)] - mix[2 * i]));
+    for (int i = from; i + 1 < to; ++i)
+      largest = std::max(largest, std::fabs(mix[2 * (i + 1) + channel] - mix[2 * i + channel]));
     return largest;
+  }
+  // The loudest sample of one channel in frames [from, to).
+  static float Peak(const std::vector<float>& mix, int from, int to, int channel) {
+    float peak = 0;
+    for (int i = from; i < to; ++i) peak = std::max(peak, std::fabs(mix[2 * i + channel]));
+    return peak;
+  }
+  // The tone's frequency in frames [from, to) of the left channel, from its rising zero
+  // crossings.
+  static double Frequency(const std::vector<float>& mix, int from, int to) {
+    int first = -1, last = -1, rises = 0;
+    for (int i = from; i + 1 < to; ++i) {
+      if (mix[2 * i] < 0 && mix[2 * (i + 1)] >= 0) {
+        if (first < 0) first = i;
+        last = i;
+        ++rises;
+      }
+    }
+    return rises < 2 ? 0.0 : (rises - 1) * static_cast<double>(kMixRate) / (last - first);
+  }
+  static cOggTone Tone(int rate, int channels, int frames, std::vector<double> gains = {}) {
+    cOggTone tone;
+    tone.nRate = rate;
+    tone.nChannels = channels;
+    tone.nFrames = frames;
+    tone.vGains = std::move(gains);
+    return tone;
   }
 };
 
@@ -86,6 +114,131 @@ TEST_F(OggPlayerTest, OtherRatesAndStereoConvertToTheMix) {
   EXPECT_NEAR(left, 0.5f, 0.05f);
   EXPECT_NEAR(right, 0.25f, 0.05f);
   EXPECT_LT(LargestStep(mix, 0, 22000), 0.05f);
+}
+
+TEST_F(OggPlayerTest, ChainedStreamsPlayEachAtItsOwnRateAndChannels) {
+  // Two half-second streams of 220 whole cycles of 440 Hz joined as `cat a.ogg b.ogg`
+  // joins them, played twice: every quarter sounds at 440 Hz, the stereo stream with its
+  // right channel at half the left's level, the mono one on both sides, with no step at
+  // the join nor at the loop back to the first stream.
+  const cOggTone stereo = Tone(44100, 2, 22050);
+  const cOggTone mono = Tone(22050, 1, 11025);
+  // Streams joined from one encoder may share a serial number; they are two streams all the same.
+  struct {
+    const char* name;
+    std::vector<cOggTone> links;
+    bool sameSerial;
+  } const cases[] = {{"stereo 44100 then mono 22050", {stereo, mono}, false},
+                     {"mono 22050 then stereo 44100", {mono, stereo}, false},
+                     {"stereo 44100 then mono 22050, one serial number", {stereo, mono}, true},
+                     {"mono 22050 then stereo 44100, one serial number", {mono, stereo}, true}};
+  constexpr int kHalf = 22050;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteOggChain("chain.ogg", c.links, c.sameSerial));
+    cOggPlayer player;
+    ASSERT_TRUE(player.Load("chain.ogg"));
+    EXPECT_EQ(player.SampleRate(), c.links[0].nRate);
+    player.SetLoop(1);
+    player.Play();
+    const auto mix = PullOgg(player, 5 * kHalf);
+    EXPECT_NEAR(SoundingFrames(mix), 4 * kHalf, 3);
+    EXPECT_FALSE(player.IsPlaying());
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      SCOPED_TRACE(quarter);
+      const cOggTone& link = c.links[static_cast<std::size_t>(quarter % 2)];
+      const int from = quarter * kHalf + 1000, to = (quarter + 1) * kHalf - 1000;
+      EXPECT_NEAR(Frequency(mix, from, to), 440.0, 2.0);
+      EXPECT_NEAR(Peak(mix, from, to, 0), 0.5f, 0.05f);
+      EXPECT_NEAR(Peak(mix, from, to, 1), link.nChannels == 2 ? 0.25f : 0.5f, 0.05f);
+    }
+    // A sine of 440 Hz at 0.5 moves at most 0.032 from one mixed frame to the next; a
+    // frame lost at a join would double that.
+    for (const int join : {kHalf, 2 * kHalf, 3 * kHalf}) {
+      SCOPED_TRACE(join);
+      EXPECT_LT(LargestStep(mix, join - 100, join + 100, 0), 0.045f);
+      EXPECT_LT(LargestStep(mix, join - 100, join + 100, 1), 0.045f);
+    }
+  }
+}
+
+// Six channels are encoded at 32000 Hz: at 44100 and 48000 Hz the encoder library's
+// set-up for them leaks a block, which the sanitizer build reports.
+TEST_F(OggPlayerTest, EveryStreamLayoutPlaysToItsEnd) {
+  // Each stream of 0.25 s: the song lasts as long as its streams together, whatever their
+  // rates and channels, and the player ends when it does.
+  const auto quarter = [](int rate, int channels) { return Tone(rate, channels, rate / 4); };
+  std::vector<cOggTone> many;
+  const int rates[] = {8000, 11025, 22050, 32000, 44100, 48000, 96000};
+  for (int i = 0; i < 40; ++i) many.push_back(quarter(rates[i % 7], 1 + i % 3 * (i % 4)));
+  struct {
+    const char* name;
+    std::vector<cOggTone> links;
+    bool sameSerial;
+  } const cases[] = {
+      {"8000 Hz mono", {quarter(8000, 1)}, false},
+      {"96000 Hz stereo", {quarter(96000, 2)}, false},
+      {"odd rate", {quarter(12345, 2)}, false},
+      {"three channels", {quarter(44100, 3)}, false},
+      {"5.1", {quarter(32000, 6)}, false},
+      {"7.1 then mono", {quarter(48000, 8), quarter(11025, 1)}, false},
+      {"ten channels", {quarter(44100, 10)}, false},
+      {"mono then six channels then stereo", {quarter(22050, 1), quarter(32000, 6), quarter(48000, 2)}, false},
+      {"forty streams", many, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteOggChain("layout.ogg", c.links, c.sameSerial));
+    cOggPlayer player;
+    ASSERT_TRUE(player.Load("layout.ogg"));
+    player.Play();
+    // Each stream within a decoded frame (the last one's time after it stays silent).
+    double expected = 0, slack = 0;
+    for (const cOggTone& link : c.links) {
+      expected += static_cast<double>(link.nFrames) * kMixRate / link.nRate;
+      slack += static_cast<double>(kMixRate) / link.nRate + 1.0;
+    }
+    const auto mix = PullOgg(player, static_cast<int>(expected) + kMixRate / 2);
+    EXPECT_NEAR(SoundingFrames(mix), expected, slack);
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_NEAR(Frequency(mix, 200, kMixRate / 4 - 200), 440.0, 4.0);
+  }
+}
+
+TEST_F(OggPlayerTest, SurroundChannelsFoldToTheirSide) {
+  // The tone in one channel of a surround stream, in the Vorbis channel order.
+  struct {
+    const char* name;
+    int channels;
+    std::vector<double> gains;
+    bool left, right;
+  } const cases[] = {
+      {"centre of three", 3, {0, 1, 0}, true, true},
+      {"right of three", 3, {0, 0, 1}, false, true},
+      {"rear left of four", 4, {0, 0, 1, 0}, true, false},
+      {"front left of 5.1", 6, {1, 0, 0, 0, 0, 0}, true, false},
+      {"rear right of 5.1", 6, {0, 0, 0, 0, 1, 0}, false, true},
+      {"low frequencies of 5.1", 6, {0, 0, 0, 0, 0, 1}, false, false},
+      {"rear centre of 6.1", 7, {0, 0, 0, 0, 0, 1, 0}, true, true},
+      {"right rear of 7.1", 8, {0, 0, 0, 0, 0, 0, 1, 0}, false, true},
+      {"second of ten", 10, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteOggChain("surround.ogg", {Tone(32000, c.channels, 8000, c.gains)}));
+    cOggPlayer player;
+    ASSERT_TRUE(player.Load("surround.ogg"));
+    player.Play();
+    const auto mix = PullOgg(player, 11025);
+    const float left = Peak(mix, 1000, 10000, 0), right = Peak(mix, 1000, 10000, 1);
+    EXPECT_EQ(left > 0.05f, c.left) << left;
+    EXPECT_EQ(right > 0.05f, c.right) << right;
+    // Never louder than the channel itself.
+    EXPECT_LT(std::max(left, right), 0.55f);
+    if (c.left && c.right) {
+      EXPECT_NEAR(left, right, 0.01f);
+    }
+  }
 }
 
 TEST_F(OggPlayerTest, PlayStartsAgainAndStopSilences) {

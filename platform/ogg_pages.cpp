@@ -1,0 +1,140 @@
+#include "platform/ogg_pages.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = 27;
+constexpr unsigned char kBeginsStream = 0x02;
+
+// The page checksum: CRC-32 with the polynomial 0x04C11DB7, not reflected, starting at 0.
+const std::array<std::uint32_t, 256>& CrcTable() {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t r = i << 24;
+      for (int bit = 0; bit < 8; ++bit) r = (r & 0x80000000u) != 0 ? (r << 1) ^ 0x04C11DB7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  return table;
+}
+
+std::uint32_t ReadU32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void WriteU32(unsigned char* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+// The checksum of a page, counted with its own checksum field as zeros.
+std::uint32_t PageCrc(const unsigned char* page, std::size_t size) {
+  const auto& table = CrcTable();
+  std::uint32_t crc = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char byte = i >= 22 && i < 26 ? 0 : page[i];
+    crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
+  }
+  return crc;
+}
+
+struct cPage {
+  std::size_t nPos;
+  std::size_t nSize;
+  std::uint32_t nSerial;
+  bool bBegins;
+};
+
+// The whole pages, in file order; with `checked`, only those with a right checksum. Bytes
+// between pages (damage) are passed over to the next capture pattern, as the decoder does.
+std::vector<cPage> Pages(const std::vector<unsigned char>& bytes, bool checked) {
+  std::vector<cPage> pages;
+  std::size_t pos = 0;
+  while (pos + kHeaderBytes <= bytes.size()) {
+    const unsigned char* p = bytes.data() + pos;
+    if (std::memcmp(p, "OggS", 4) != 0 || p[4] != 0) {
+      ++pos;
+      continue;
+    }
+    const std::size_t segments = p[26];
+    std::size_t size = kHeaderBytes + segments;
+    if (pos + size > bytes.size()) break;
+    for (std::size_t i = 0; i < segments; ++i) size += p[kHeaderBytes + i];
+    if (pos + size > bytes.size() || (checked && PageCrc(p, size) != ReadU32(p + 22))) {
+      ++pos;
+      continue;
+    }
+    pages.push_back({pos, size, ReadU32(p + 14), (p[5] & kBeginsStream) != 0});
+    pos += size;
+  }
+  return pages;
+}
+
+bool Holds(const std::vector<std::uint32_t>& list, std::uint32_t v) {
+  return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+// Gives the streams that repeat an earlier stream's serial number numbers of their own
+// (with `rename`), or only says whether there are any.
+bool RenameRepeats(std::vector<unsigned char>& bytes, const std::vector<cPage>& pages, bool rename) {
+  std::vector<std::uint32_t> used;
+  for (const cPage& page : pages) used.push_back(page.nSerial);
+  std::sort(used.begin(), used.end());
+  used.erase(std::unique(used.begin(), used.end()), used.end());
+  std::uint32_t nextFree = 0;
+  const auto freeSerial = [&] {
+    while (std::binary_search(used.begin(), used.end(), nextFree)) ++nextFree;
+    return nextFree++;
+  };
+
+  // A link of the chain starts with its group of stream-beginning pages (one for a plain
+  // Vorbis file).
+  std::vector<std::uint32_t> earlier;  // serial numbers of the links before this one
+  std::vector<std::uint32_t> current;  // those of this link, as the file has them
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> renamed;  // this link's new numbers
+  bool previousBegins = false;
+  bool any = false;
+  for (const cPage& page : pages) {
+    if (page.bBegins) {
+      if (!previousBegins) {
+        earlier.insert(earlier.end(), current.begin(), current.end());
+        current.clear();
+        renamed.clear();
+      }
+      if (Holds(earlier, page.nSerial) || Holds(current, page.nSerial)) {
+        if (!rename) return true;
+        renamed.emplace_back(page.nSerial, freeSerial());
+        any = true;
+      }
+      current.push_back(page.nSerial);
+    }
+    previousBegins = page.bBegins;
+    // The last renaming of a number holds (a number repeated inside one group of
+    // beginnings starts another stream of its own).
+    for (auto it = renamed.rbegin(); it != renamed.rend(); ++it) {
+      if (it->first != page.nSerial) continue;
+      unsigned char* p = bytes.data() + page.nPos;
+      WriteU32(p + 14, it->second);
+      WriteU32(p + 22, PageCrc(p, page.nSize));
+      break;
+    }
+  }
+  return any;
+}
+
+}  // namespace
+
+void SeparateRepeatedSerialNumbers(std::vector<unsigned char>& bytes) {
+  // Nearly every file repeats no number, which the page headers alone show; the checksums
+  // of a song of a few megabytes would take milliseconds of the thread that loads it.
+  if (!RenameRepeats(bytes, Pages(bytes, false), false)) return;
+  RenameRepeats(bytes, Pages(bytes, true), true);
+}
