@@ -91,6 +91,8 @@ int RunScripted(cDialogScript& script, const FileBrowserRequest& request, FileBr
   if (!answer.bConfirm || answer.names.empty()) return 0;
   std::string folder = answer.folder;
   if (folder.empty()) folder = request.initialDir.empty() ? tovrel_platform::CurrentHostDirectory() : HostPath(request.initialDir);
+  // A start folder relative to the game folder, as the on-screen browser takes it.
+  if (folder.front() != '/') folder = tovrel_platform::CurrentHostDirectory() + "/" + folder;
   std::string error;
   g_pAsking = &request;
   for (const std::string& name : answer.names) {
