@@ -556,6 +556,9 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
   if (!folder.empty() && folder.front() != '/') folder = CurrentHostDirectory() + "/" + folder;
   struct stat info {};
   if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) folder = CurrentHostDirectory();
+  // A start folder given with its closing separator ("user_data\rpl4\") is shown without
+  // it, and ".." then leads to its parent at the first press.
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   int filter = 0;
   std::string typed = Cp932ToUtf8(request.proposedName);
   typed.resize(1024, '\0');
