@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -128,17 +130,19 @@ class XServerPlayerTest : public cTempDirTest {
     cTempDirTest::TearDown();
   }
 
-  // Starts the player on the game in the temporary folder, at its title, for longer than
-  // any test takes.
-  void StartPlayer() {
-    m_Player = Start({kPlayerProgram},
-                     {{"DISPLAY", m_Display},
-                      {"SDL_VIDEODRIVER", "x11"},
-                      {"SDL_AUDIODRIVER", "dummy"},
-                      {"WAYLAND_DISPLAY", ""},
-                      {"TOVREL_FRAMES", "360000"},
-                      {"XDG_RUNTIME_DIR", Dir()}},
-                     Dir() + "/player.txt");
+  // Starts the player on the game in the temporary folder, at its title (or on the
+  // stage file of `args`), for longer than any test takes; `env` goes over its
+  // environment.
+  void StartPlayer(std::vector<std::string> args = {}, const std::map<std::string, std::string>& env = {}) {
+    std::map<std::string, std::string> entries = {{"DISPLAY", m_Display},
+                                                  {"SDL_VIDEODRIVER", "x11"},
+                                                  {"SDL_AUDIODRIVER", "dummy"},
+                                                  {"WAYLAND_DISPLAY", ""},
+                                                  {"TOVREL_FRAMES", "360000"},
+                                                  {"XDG_RUNTIME_DIR", Dir()}};
+    for (const auto& [key, value] : env) entries[key] = value;
+    args.insert(args.begin(), kPlayerProgram);
+    m_Player = Start(args, entries, Dir() + "/player.txt");
     ASSERT_GT(m_Player, 0);
   }
 
@@ -165,6 +169,35 @@ class XServerPlayerTest : public cTempDirTest {
     ADD_FAILURE() << "no window of the class " << kPlayerClass << ":\n"
                   << Output("xwininfo -display " + m_Display + " -root -children 2>&1");
     return std::string();
+  }
+
+  // Runs xdotool on the server: `arguments` as xdotool takes them, chained commands included.
+  void XDoTool(const std::string& arguments) {
+    EXPECT_EQ(std::system(("DISPLAY=" + m_Display + " xdotool " + arguments + " > /dev/null 2>&1").c_str()), 0) << arguments;
+  }
+  // A key pressed as a person presses it: held for about 100 ms.
+  void PressKey(const std::string& window, const std::string& key) {
+    XDoTool("windowfocus " + window + " keydown " + key + " sleep 0.1 keyup " + key);
+  }
+
+  // The colour of one pixel of the window ("#RRGGBB"), as ImageMagick reads it.
+  std::string PixelAt(const std::string& window, int x, int y) {
+    const std::string text = Output("import -display " + m_Display + " -window " + window + " -crop 1x1+" +
+                                    std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null");
+    const std::size_t hash = text.rfind('#');
+    return hash == std::string::npos ? std::string() : text.substr(hash, 7);
+  }
+
+  // Polls `done` until it holds, for at most `seconds` (a look at the screen takes a
+  // while itself); false when it never did.
+  template <typename Done>
+  bool WaitUntil(Done done, int seconds = kStartSeconds) {
+    const std::time_t end = std::time(nullptr) + seconds;
+    while (std::time(nullptr) < end) {
+      if (done()) return true;
+      usleep(kPollMicroseconds);
+    }
+    return done();
   }
 
   std::string Property(const std::string& window, const std::string& name) {
@@ -213,6 +246,66 @@ TEST_F(XServerPlayerTest, APlayerWhoseServerGoesAwayEndsAtOnceWithNothingHalfWri
   // No file was left half-written: a save in progress stays in its temporary file.
   for (const auto& entry : std::filesystem::recursive_directory_iterator(Dir()))
     EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// Frames of the play trace (one line each, written as the frame ends); with `state`, only
+// the frames in that play state.
+std::size_t TraceFrames(const std::string& path, int state = -1) {
+  std::ifstream in(path, std::ios::binary);
+  std::size_t frames = 0;
+  const std::string tag = "\"state\": " + std::to_string(state) + ",";
+  for (std::string line; std::getline(in, line);)
+    if (state < 0 || line.find(tag) != std::string::npos) ++frames;
+  return frames;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  if (!std::filesystem::is_directory(folder)) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// F1 in stage play, pressed as a person presses it: one save box comes up, its name field
+// holds the proposed name alone, Return saves the replay under it in the replay folder and
+// Escape closes the box without a file; after either, play goes on with no second box.
+TEST_F(XServerPlayerTest, OnePressOfF1IsOneSaveBoxThatReturnConfirmsAndEscapeCancels) {
+  if (!ToolInstalled("xdotool") || !ToolInstalled("import")) GTEST_SKIP() << "xdotool and ImageMagick are needed";
+  ASSERT_TRUE(WriteDemoGame());
+  const std::string trace = Dir() + "/trace.jsonl";
+  StartPlayer({"data/stg4/meadow.stg4_811"}, {{"TOVREL_TRACE", trace}, {"TOVREL_SEED", "1"}, {"LANG", "en_US.UTF-8"}});
+  const std::string window = PlayerWindow();
+  ASSERT_FALSE(window.empty());
+  // The file box's body where the stage shows its dark sky.
+  const auto boxShown = [&] { return PixelAt(window, 320, 240) == "#F0F0F0"; };
+  // Play runs while no box is open: a box holds the game's frames.
+  const auto playsOn = [&](std::size_t frames) {
+    const std::size_t start = TraceFrames(trace);
+    return WaitUntil([&] { return TraceFrames(trace) >= start + frames; });
+  };
+  // Recording begins with play itself, after the start banner.
+  ASSERT_TRUE(WaitUntil([&] { return TraceFrames(trace, 2) >= 30; })) << ReadBytes(Dir() + "/player.txt");
+  ASSERT_FALSE(boxShown());
+  const std::string replays = Dir() + "/user_data/rpl4";
+
+  PressKey(window, "F1");
+  ASSERT_TRUE(WaitUntil(boxShown)) << "no save box";
+  PressKey(window, "Return");
+  ASSERT_TRUE(WaitUntil([&] { return FilesIn(replays).size() == 1; })) << "Return saved nothing";
+  const std::string saved = FilesIn(replays)[0];
+  EXPECT_EQ(saved.rfind("meadow__", 0), 0u) << saved;
+  EXPECT_EQ(saved.substr(saved.size() - 9), ".rpl4_811") << saved;
+  // Two seconds of play with no box in between.
+  EXPECT_TRUE(playsOn(120)) << "a second box held the game";
+  EXPECT_FALSE(boxShown());
+
+  PressKey(window, "F1");
+  ASSERT_TRUE(WaitUntil(boxShown)) << "no save box";
+  PressKey(window, "Escape");
+  EXPECT_TRUE(playsOn(120)) << "Escape did not close the box, or a second box held the game";
+  EXPECT_FALSE(boxShown());
+  EXPECT_EQ(FilesIn(replays), std::vector<std::string>{saved});
+  kill(m_Player, SIGTERM);
 }
 
 }  // namespace
