@@ -9,8 +9,9 @@
 // frame is: unpaced (the clock measurement shortened, as TOVREL_UNPACED=1 does), the
 // first frame asking for the title's song as the title does, with each SoundFont by its
 // path side by side. It reports the time to the first frame and of the whole run (to the
-// end of the close sequence), the resident memory at the first frame and the peak, and for
-// the large SoundFont each time as a ratio to the small one's. A SoundFont that is not
+// end of the close sequence), the processor time of all threads, the resident memory at the
+// first frame and the peak, and for the large SoundFont each time as a ratio to the small
+// one's. A SoundFont that is not
 // installed is skipped with a line that names it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -141,9 +142,11 @@ cScene* MusicTimingCreator(int type) {
   return type == SCENE_TITLE ? new cMusicTimingScene() : CreateStandInScene(type);
 }
 
-// One unpaced start with music on the given SoundFont; the child's figures, and its peak
-// resident memory in megabytes in `peakMb`.
-cMusicRun StartWithMusic(const std::string& gameFolder, const std::string& soundFont, double* peakMb) {
+// One unpaced start with music on the given SoundFont; the child's figures, its peak
+// resident memory in megabytes in `peakMb` and the processor time of all its threads in
+// `cpuSeconds`.
+cMusicRun StartWithMusic(const std::string& gameFolder, const std::string& soundFont, double* peakMb,
+                         double* cpuSeconds) {
   cMusicRun run;
   int fds[2];
   if (pipe(fds) != 0) return run;
@@ -170,12 +173,15 @@ cMusicRun StartWithMusic(const std::string& gameFolder, const std::string& sound
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   *peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  *cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   return run;
 }
 
 // The small SoundFont's means, which the large one's ratios divide by (0 until it ran).
 double g_SmallFirstFrame = 0;
 double g_SmallWhole = 0;
+double g_SmallCpu = 0;
 
 void BM_StartUpWithMusic(benchmark::State& state, const char* soundFont, bool small) {
   if (!std::filesystem::exists(soundFont)) {
@@ -191,9 +197,11 @@ void BM_StartUpWithMusic(benchmark::State& state, const char* soundFont, bool sm
   double whole = 0;
   double resident = 0;
   double peak = 0;
+  double cpu = 0;
   for (auto _ : state) {
     double peakMb = 0;
-    const cMusicRun run = StartWithMusic(folder.Dir(), soundFont, &peakMb);
+    double cpuSeconds = 0;
+    const cMusicRun run = StartWithMusic(folder.Dir(), soundFont, &peakMb, &cpuSeconds);
     if (run.dFirstFrame < 0 || run.dWhole < 0) {
       state.SkipWithError("the player did not reach its first frame");
       return;
@@ -202,21 +210,28 @@ void BM_StartUpWithMusic(benchmark::State& state, const char* soundFont, bool sm
     whole += run.dWhole;
     if (run.dResidentMb > resident) resident = run.dResidentMb;
     if (peakMb > peak) peak = peakMb;
+    cpu += cpuSeconds;
     state.SetIterationTime(run.dWhole);
   }
   const double n = static_cast<double>(state.iterations());
   firstFrame /= n;
   whole /= n;
+  cpu /= n;
   state.counters["first_frame_s"] = benchmark::Counter(firstFrame);
   state.counters["whole_run_s"] = benchmark::Counter(whole);
   state.counters["resident_mb"] = benchmark::Counter(resident);
   state.counters["peak_mb"] = benchmark::Counter(peak);
+  // The processor time of every thread: on a busy machine the background load cannot
+  // overlap the rest of the start, and the run's time follows this instead.
+  state.counters["cpu_s"] = benchmark::Counter(cpu);
   if (small) {
     g_SmallFirstFrame = firstFrame;
     g_SmallWhole = whole;
+    g_SmallCpu = cpu;
   } else if (g_SmallWhole > 0) {
     state.counters["first_frame_x_small"] = benchmark::Counter(firstFrame / g_SmallFirstFrame);
     state.counters["whole_run_x_small"] = benchmark::Counter(whole / g_SmallWhole);
+    state.counters["cpu_x_small"] = benchmark::Counter(cpu / g_SmallCpu);
   }
 }
 BENCHMARK_CAPTURE(BM_StartUpWithMusic, small_TimGM6mb, kSmallSoundFont, true)
