@@ -11,8 +11,7 @@
 // path side by side. It reports the time to the first frame and of the whole run (to the
 // end of the close sequence), the processor time of all threads, the resident memory at the
 // first frame and the peak, and for the large SoundFont each time as a ratio to the small
-// one's. A SoundFont that is not
-// installed is skipped with a line that names it.
+// one's. A SoundFont that is not installed is skipped with a line that names it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
