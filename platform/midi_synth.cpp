@@ -8,7 +8,6 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "platform/audio_mixer.h"
@@ -93,26 +92,22 @@ class cFluidSynth final : public cMidiSynth {
   // Reads and keeps every instrument a song with these program changes can select while
   // it plays: each of the programs in every bank (a bank select can name any bank, and a
   // channel can become a drum channel), and program 0 in every bank, which a reset and
-  // FluidSynth's fallback for a missing instrument select. Not while the audio thread
-  // holds the synthesiser.
+  // FluidSynth's fallback for a missing instrument select. What the song before kept and
+  // this one does not need is let go (the instruments the channels select stay), so that
+  // a song played again reads nothing. Not while the audio thread holds the synthesiser.
   void Ready(const cMidiPrograms& programs) {
     if (m_bWhole) return;
     cMidiPrograms wanted = programs;
     wanted.set(0);
     for (std::size_t program = 0; program < wanted.size(); ++program) {
-      if (!wanted.test(program)) continue;
-      for (const int bank : m_vBanks[program]) {
-        if (fluid_synth_pin_preset(m_pSynth, m_nFont, bank, static_cast<int>(program)) == FLUID_OK)
-          m_vPinned.emplace_back(bank, static_cast<int>(program));
-      }
+      if (!wanted.test(program) || m_Kept.test(program)) continue;
+      for (const int bank : m_vBanks[program]) fluid_synth_pin_preset(m_pSynth, m_nFont, bank, static_cast<int>(program));
     }
-  }
-
-  // Lets go of what Ready kept; the instruments the channels still select stay in memory.
-  // Not while the audio thread holds the synthesiser.
-  void Unready() {
-    for (const auto& [bank, program] : m_vPinned) fluid_synth_unpin_preset(m_pSynth, m_nFont, bank, program);
-    m_vPinned.clear();
+    for (std::size_t program = 0; program < wanted.size(); ++program) {
+      if (wanted.test(program) || !m_Kept.test(program)) continue;
+      for (const int bank : m_vBanks[program]) fluid_synth_unpin_preset(m_pSynth, m_nFont, bank, static_cast<int>(program));
+    }
+    m_Kept = wanted;
   }
 
   void ShortMessage(std::uint32_t message) override {
@@ -170,8 +165,8 @@ class cFluidSynth final : public cMidiSynth {
   bool m_bWhole = false;
   // The banks that hold an instrument of each program number.
   std::vector<std::vector<int>> m_vBanks = std::vector<std::vector<int>>(128);
-  // The instruments Ready kept: bank, program.
-  std::vector<std::pair<int, int>> m_vPinned;
+  // The programs whose instruments Ready keeps in every bank.
+  cMidiPrograms m_Kept;
   std::vector<float> m_vScratch;
 };
 
@@ -274,7 +269,6 @@ void ReleaseIdleMidiSynth() {
 void ReleaseMidiSynth(cMidiSynth* synth) {
   std::lock_guard<std::mutex> lock(g_SynthLock);
   if (synth == nullptr || synth != g_pInUse) return;
-  if (synth == g_pFluid) g_pFluid->Unready();
   g_pInUse = nullptr;
 }
 

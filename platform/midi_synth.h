@@ -9,7 +9,7 @@
 // whole size in memory before the first note. The audio thread must never read a file,
 // so a stream names, when it opens, every program its song selects; their instruments in
 // every bank, and the instruments a reset selects, are read then, on the opening thread,
-// and kept until the stream closes.
+// and kept until a stream for another song opens.
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -37,8 +37,7 @@ using cMidiPrograms = std::bitset<128>;
 // instruments of `programs` (see above); null with `why` when it cannot be loaded or is in
 // use. Any thread but the audio thread.
 cMidiSynth* AcquireMidiSynth(const cMidiPrograms& programs, std::string* why);
-// The synthesiser must be silent and out of the audio thread's hands: the instruments
-// read for its stream are let go.
+// The synthesiser must be silent and out of the audio thread's hands.
 void ReleaseMidiSynth(cMidiSynth* synth);
 
 // Starts loading the synthesiser on a thread of its own, unless it is loaded; a stream

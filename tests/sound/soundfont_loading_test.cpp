@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,15 +85,13 @@ class SoundFontLoadingTest : public cSoundTest {
     cSoundTest::TearDown();
   }
 
-  // Plays the song, looping, from a freshly loaded synthesiser and renders `frames` of the
-  // mix in blocks, each block's callbacks handled before the next as in real time. The
-  // player's end (a reset and the close) follows.
-  static std::vector<float> Render(const std::string& soundFont, bool whole, const char* song, int frames) {
-    SetMidiSoundFontPath(soundFont);
-    SetMidiSoundFontReadWhole(whole);
+  // Plays the song, looping, and renders `frames` of the mix in blocks, each block's
+  // callbacks handled before the next as in real time. The player's end (a reset and the
+  // close) follows.
+  static std::vector<float> Render(const char* song, int frames) {
     std::vector<float> out(static_cast<std::size_t>(frames) * kMixChannels);
     cMidi player(song);
-    EXPECT_NE(player.m_hStream, nullptr) << soundFont;
+    EXPECT_NE(player.m_hStream, nullptr);
     if (player.m_hStream == nullptr) return out;
     player.Play(1);
     constexpr int kBlock = 512;
@@ -119,31 +118,41 @@ TEST_F(SoundFontLoadingTest, SongsSoundAsWithTheWholeFileReadAndTheAudioThreadNe
     int nFrames;  // the changing song is about 2.4 seconds and the drums 1.2: both loop
     bool bSameAsWhole;
   };
-  const cSong songs[] = {{"demo.mid", kMixRate * 3, true}, {"changes.mid", kMixRate * 4, true},
+  // The demo's song comes again after another; the drums come last, since what differs at
+  // the end of their notes rings on into the next song.
+  const cSong songs[] = {{"demo.mid", kMixRate * 3, true},
+                         {"changes.mid", kMixRate * 4, true},
+                         {"demo.mid", kMixRate * 2, true},
                          {"drums.mid", kMixRate * 2, false}};
   int fonts = 0;
   for (const char* soundFont : kSoundFonts) {
     if (!std::filesystem::exists(soundFont)) continue;
     ++fonts;
-    for (const cSong& song : songs) {
+    SetMidiSoundFontPath(soundFont);
+    // The songs one after another on one synthesiser each way, as a game changes songs.
+    std::vector<std::vector<float>> whole;
+    SetMidiSoundFontReadWhole(true);
+    for (const cSong& song : songs) whole.push_back(Render(song.lpName, song.nFrames));
+    SetMidiSoundFontReadWhole(false);
+    const std::uint64_t readsBefore = MidiSoundFontReadsWhilePlaying();
+    for (std::size_t n = 0; n < std::size(songs); ++n) {
+      const cSong& song = songs[n];
       SCOPED_TRACE(std::string(soundFont) + " " + song.lpName);
-      const std::vector<float> whole = Render(soundFont, true, song.lpName, song.nFrames);
-      const std::uint64_t readsBefore = MidiSoundFontReadsWhilePlaying();
-      const std::vector<float> onDemand = Render(soundFont, false, song.lpName, song.nFrames);
+      const std::vector<float> onDemand = Render(song.lpName, song.nFrames);
       EXPECT_EQ(MidiSoundFontReadsWhilePlaying(), readsBefore);
       double loudest = 0;
       for (float s : onDemand) loudest = std::max(loudest, std::fabs(static_cast<double>(s)));
       EXPECT_GT(loudest, 0.01);  // the song is heard
       if (!song.bSameAsWhole) continue;
-      ASSERT_EQ(whole.size(), onDemand.size());
-      std::size_t firstDifference = whole.size();
+      ASSERT_EQ(whole[n].size(), onDemand.size());
+      std::size_t firstDifference = onDemand.size();
       double largest = 0;
-      for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (whole[i] == onDemand[i]) continue;
-        if (firstDifference == whole.size()) firstDifference = i;
-        largest = std::max(largest, std::fabs(static_cast<double>(whole[i]) - onDemand[i]));
+      for (std::size_t i = 0; i < onDemand.size(); ++i) {
+        if (whole[n][i] == onDemand[i]) continue;
+        if (firstDifference == onDemand.size()) firstDifference = i;
+        largest = std::max(largest, std::fabs(static_cast<double>(whole[n][i]) - onDemand[i]));
       }
-      EXPECT_EQ(firstDifference, whole.size())
+      EXPECT_EQ(firstDifference, onDemand.size())
           << "first different sample at frame " << firstDifference / 2 << ", largest difference " << largest;
     }
   }
