@@ -244,8 +244,8 @@ void LoadUserSettings() {
 bool StartSound() {
   if (g_OptionData.m_bBgm && !g_Bgm.Init(1, g_szBgmOggName, g_szBgmMidiName, BGMSLOT_NUM))
     WriteReport("BGMの初期化に失敗しました。BGMなしで続けます");
-  // With the music off, the synthesiser loaded in the background would only take memory;
-  // switching the music on in the options loads it again.
+  // With the music off, the synthesiser loading since the program started would only take
+  // memory; switching the music on in the options loads it again.
   if (!g_OptionData.m_bBgm) ReleaseIdleMidiSynth();
   BuildSoundTables(g_Sound, g_SoundSrc, g_SystemData.m_SystemSounds, g_Database.m_Sound);
   if (!DS_Init(g_hWnd, 22050, 8, 1)) {
@@ -292,9 +292,6 @@ bool StartStage() {
 }
 
 bool RunStartUp(const char* cmdLine, int cmdShow) {
-  // The MIDI synthesiser and its SoundFont load on a thread of their own while the rest
-  // starts, so that the first song does not wait for them.
-  PreloadMidiSynth();
   timeBeginPeriod(1);
   CrtSrand(timeGetTime());
   g_nDataVersion = 811;
