@@ -218,12 +218,13 @@ bool Prepared(const MIDIHDR* hdr) { return (hdr->dwFlags.load(std::memory_order_
 
 }  // namespace
 
-MMRESULT midiStreamOpen(HMIDISTRM* stream, UINT* deviceId, DWORD streams, cMidiCallbackQueue* callbacks) {
+MMRESULT midiStreamOpen(HMIDISTRM* stream, UINT* deviceId, DWORD streams, cMidiCallbackQueue* callbacks,
+                        const cMidiPrograms& programs) {
   if (stream == nullptr || callbacks == nullptr || streams != 1) return MMSYSERR_INVALPARAM;
   *stream = nullptr;
   if (deviceId != nullptr && *deviceId != static_cast<UINT>(-1) && *deviceId != 0) return MMSYSERR_BADDEVICEID;
   std::string why;
-  cMidiSynth* synth = AcquireMidiSynth(&why);
+  cMidiSynth* synth = AcquireMidiSynth(programs, &why);
   if (synth == nullptr) {
     std::lock_guard<std::mutex> lock(g_OpenFailureLock);
     g_strOpenFailure = why;

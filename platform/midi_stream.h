@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/midi_synth.h"
 #include "platform/win_types.h"
 
 using MMRESULT = UINT;
@@ -109,7 +110,10 @@ using HMIDISTRM = cMidiStream*;
 
 // Opens a stream on the synthesiser (device -1, the mapper, is the only device). The
 // stream starts paused, with time division 96 and 500000 microseconds a quarter note.
-MMRESULT midiStreamOpen(HMIDISTRM* stream, UINT* deviceId, DWORD streams, cMidiCallbackQueue* callbacks);
+// `programs` holds every program the song's program changes name: their instruments are
+// read from the SoundFont here, since the audio thread cannot read them while it plays.
+MMRESULT midiStreamOpen(HMIDISTRM* stream, UINT* deviceId, DWORD streams, cMidiCallbackQueue* callbacks,
+                        const cMidiPrograms& programs);
 MMRESULT midiStreamProperty(HMIDISTRM stream, BYTE* data, DWORD property);
 MMRESULT midiOutPrepareHeader(HMIDISTRM stream, MIDIHDR* hdr, UINT size);
 MMRESULT midiOutUnprepareHeader(HMIDISTRM stream, MIDIHDR* hdr, UINT size);

@@ -1,13 +1,53 @@
 #include "platform/midi_synth.h"
 
 #include <fluidsynth.h>
+#include <sys/types.h>
 
+#include <atomic>
+#include <cstdio>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/audio_mixer.h"
 
 namespace {
+
+// Set while a thread is inside one of the synthesiser's audio-thread calls; a file access
+// then is counted, since the audio thread must never wait on the disk.
+thread_local bool t_bInPlayingCall = false;
+std::atomic<std::uint64_t> g_nReadsWhilePlaying{0};
+
+class cPlayingCall {
+ public:
+  cPlayingCall() { t_bInPlayingCall = true; }
+  ~cPlayingCall() { t_bInPlayingCall = false; }
+  cPlayingCall(const cPlayingCall&) = delete;
+  cPlayingCall& operator=(const cPlayingCall&) = delete;
+};
+
+void NoteFileAccess() {
+  if (t_bInPlayingCall) g_nReadsWhilePlaying.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The SoundFont file as FluidSynth reads it: plain stdio, as its own reader does, with
+// each access noted.
+void* OpenFont(const char* path) {
+  NoteFileAccess();
+  return std::fopen(path, "rb");
+}
+int ReadFont(void* buffer, fluid_long_long_t count, void* handle) {
+  NoteFileAccess();
+  if (count < 0) return FLUID_FAILED;
+  const auto n = static_cast<std::size_t>(count);
+  return std::fread(buffer, 1, n, static_cast<FILE*>(handle)) == n ? FLUID_OK : FLUID_FAILED;
+}
+int SeekFont(void* handle, fluid_long_long_t offset, int origin) {
+  return fseeko(static_cast<FILE*>(handle), static_cast<off_t>(offset), origin) == 0 ? FLUID_OK : FLUID_FAILED;
+}
+fluid_long_long_t TellFont(void* handle) { return static_cast<fluid_long_long_t>(ftello(static_cast<FILE*>(handle))); }
+int CloseFont(void* handle) { return std::fclose(static_cast<FILE*>(handle)) == 0 ? FLUID_OK : FLUID_FAILED; }
 
 class cFluidSynth final : public cMidiSynth {
  public:
@@ -16,21 +56,62 @@ class cFluidSynth final : public cMidiSynth {
     if (m_pSettings != nullptr) delete_fluid_settings(m_pSettings);
   }
 
-  bool Load(const std::string& soundFont, std::string* why) {
+  bool Load(const std::string& soundFont, bool whole, std::string* why) {
+    m_bWhole = whole;
     m_pSettings = new_fluid_settings();
     if (m_pSettings == nullptr) return Fail(why, "no FluidSynth settings");
     fluid_settings_setnum(m_pSettings, "synth.sample-rate", kMixRate);
     // Only the audio thread calls the synthesiser, so its own locking is not needed.
     fluid_settings_setint(m_pSettings, "synth.threadsafe-api", 0);
+    // Samples are read when an instrument that uses them is selected or kept (Ready);
+    // the rest of the file stays on disk.
+    fluid_settings_setint(m_pSettings, "synth.dynamic-sample-loading", whole ? 0 : 1);
     m_pSynth = new_fluid_synth(m_pSettings);
     if (m_pSynth == nullptr) return Fail(why, "no FluidSynth synthesiser");
-    if (fluid_synth_sfload(m_pSynth, soundFont.c_str(), 1) == FLUID_FAILED)
-      return Fail(why, "cannot load the SoundFont " + soundFont);
+    fluid_sfloader_t* loader = new_fluid_defsfloader(m_pSettings);
+    if (loader == nullptr) return Fail(why, "no FluidSynth SoundFont loader");
+    fluid_sfloader_set_callbacks(loader, OpenFont, ReadFont, SeekFont, TellFont, CloseFont);
+    // The synthesiser owns the loader from here on, and tries it before its built-in one.
+    fluid_synth_add_sfloader(m_pSynth, loader);
+    // Loading selects program 0 on every channel (the drum kit on the drum channel): the
+    // instruments of a reset are in memory from the start.
+    m_nFont = fluid_synth_sfload(m_pSynth, soundFont.c_str(), 1);
+    if (m_nFont == FLUID_FAILED) return Fail(why, "cannot load the SoundFont " + soundFont);
+    fluid_sfont_t* font = fluid_synth_get_sfont_by_id(m_pSynth, m_nFont);
+    if (font == nullptr) return Fail(why, "cannot load the SoundFont " + soundFont);
+    fluid_sfont_iteration_start(font);
+    while (fluid_preset_t* preset = fluid_sfont_iteration_next(font)) {
+      const int program = fluid_preset_get_num(preset);
+      if (program >= 0 && program < static_cast<int>(m_vBanks.size()))
+        m_vBanks[static_cast<std::size_t>(program)].push_back(fluid_preset_get_banknum(preset));
+    }
     m_vScratch.assign(static_cast<std::size_t>(kMixBlockFrames) * kMixChannels, 0.0f);
     return true;
   }
 
+  // Reads and keeps every instrument a song with these program changes can select while
+  // it plays: each of the programs in every bank (a bank select can name any bank, and a
+  // channel can become a drum channel), and program 0 in every bank, which a reset and
+  // FluidSynth's fallback for a missing instrument select. What the song before kept and
+  // this one does not need is let go (the instruments the channels select stay), so that
+  // a song played again reads nothing. Not while the audio thread holds the synthesiser.
+  void Ready(const cMidiPrograms& programs) {
+    if (m_bWhole) return;
+    cMidiPrograms wanted = programs;
+    wanted.set(0);
+    for (std::size_t program = 0; program < wanted.size(); ++program) {
+      if (!wanted.test(program) || m_Kept.test(program)) continue;
+      for (const int bank : m_vBanks[program]) fluid_synth_pin_preset(m_pSynth, m_nFont, bank, static_cast<int>(program));
+    }
+    for (std::size_t program = 0; program < wanted.size(); ++program) {
+      if (wanted.test(program) || !m_Kept.test(program)) continue;
+      for (const int bank : m_vBanks[program]) fluid_synth_unpin_preset(m_pSynth, m_nFont, bank, static_cast<int>(program));
+    }
+    m_Kept = wanted;
+  }
+
   void ShortMessage(std::uint32_t message) override {
+    const cPlayingCall playing;
     const int status = static_cast<int>(message & 0xFF);
     const int channel = status & 0x0F;
     const int d1 = static_cast<int>((message >> 8) & 0x7F);
@@ -48,6 +129,7 @@ class cFluidSynth final : public cMidiSynth {
   }
 
   void LongMessage(const std::uint8_t* bytes, std::size_t count) override {
+    const cPlayingCall playing;
     // FluidSynth takes the body without the F0 and the closing F7.
     if (count < 2 || bytes[0] != 0xF0) return;
     std::size_t n = count - 1;
@@ -57,6 +139,7 @@ class cFluidSynth final : public cMidiSynth {
   }
 
   void Silence(bool resetControllers) override {
+    const cPlayingCall playing;
     if (resetControllers)
       fluid_synth_system_reset(m_pSynth);
     else
@@ -64,6 +147,7 @@ class cFluidSynth final : public cMidiSynth {
   }
 
   void Render(float* mix, int frames) override {
+    const cPlayingCall playing;
     float* scratch = m_vScratch.data();
     fluid_synth_write_float(m_pSynth, frames, scratch, 0, 2, scratch, 1, 2);
     for (int i = 0; i < frames * 2; ++i) mix[i] += scratch[i];
@@ -77,6 +161,12 @@ class cFluidSynth final : public cMidiSynth {
 
   fluid_settings_t* m_pSettings = nullptr;
   fluid_synth_t* m_pSynth = nullptr;
+  int m_nFont = FLUID_FAILED;
+  bool m_bWhole = false;
+  // The banks that hold an instrument of each program number.
+  std::vector<std::vector<int>> m_vBanks = std::vector<std::vector<int>>(128);
+  // The programs whose instruments Ready keeps in every bank.
+  cMidiPrograms m_Kept;
   std::vector<float> m_vScratch;
 };
 
@@ -85,53 +175,63 @@ cFluidSynth* g_pFluid = nullptr;
 bool g_bFluidFailed = false;
 std::string g_strFluidFailure;
 std::string g_strSoundFont = DefaultMidiSoundFontPath();
+bool g_bReadWhole = false;
 cMidiSynth* g_pOverride = nullptr;
 cMidiSynth* g_pInUse = nullptr;
 
 void QuietFluidLog(int, const char*, void*) {}
 
-}  // namespace
-
-const char* DefaultMidiSoundFontPath() { return "/usr/share/sounds/sf2/default-GM.sf2"; }
-
-cMidiSynth* AcquireMidiSynth(std::string* why) {
-  std::lock_guard<std::mutex> lock(g_SynthLock);
-  if (g_pInUse != nullptr) {
-    if (why != nullptr) *why = "the synthesiser is in use by another stream";
-    return nullptr;
+// Loads the synthesiser unless it is loaded; false (g_strFluidFailure says why) when the
+// SoundFont cannot be loaded, now or at an earlier try with the same file.
+bool LoadSynthLocked() {
+  if (g_pFluid != nullptr) return true;
+  if (g_bFluidFailed) return false;
+  // FluidSynth writes its own warnings to the terminal; the caller logs what matters.
+  fluid_set_log_function(FLUID_WARN, QuietFluidLog, nullptr);
+  fluid_set_log_function(FLUID_INFO, QuietFluidLog, nullptr);
+  fluid_set_log_function(FLUID_DBG, QuietFluidLog, nullptr);
+  auto* synth = new cFluidSynth;
+  if (!synth->Load(g_strSoundFont, g_bReadWhole, &g_strFluidFailure)) {
+    delete synth;
+    g_bFluidFailed = true;
+    return false;
   }
-  if (g_pOverride != nullptr) return g_pInUse = g_pOverride;
-  if (g_pFluid == nullptr) {
-    if (g_bFluidFailed) {
-      if (why != nullptr) *why = g_strFluidFailure;
-      return nullptr;
-    }
-    // FluidSynth writes its own warnings to the terminal; the caller logs what matters.
-    fluid_set_log_function(FLUID_WARN, QuietFluidLog, nullptr);
-    fluid_set_log_function(FLUID_INFO, QuietFluidLog, nullptr);
-    fluid_set_log_function(FLUID_DBG, QuietFluidLog, nullptr);
-    auto* synth = new cFluidSynth;
-    if (!synth->Load(g_strSoundFont, &g_strFluidFailure)) {
-      delete synth;
-      g_bFluidFailed = true;
-      if (why != nullptr) *why = g_strFluidFailure;
-      return nullptr;
-    }
-    g_pFluid = synth;
-  }
-  return g_pInUse = g_pFluid;
+  g_pFluid = synth;
+  return true;
 }
 
-void ReleaseMidiSynth(cMidiSynth* synth) {
-  std::lock_guard<std::mutex> lock(g_SynthLock);
-  if (synth != nullptr && synth == g_pInUse) g_pInUse = nullptr;
-}
+// The load in the background: the thread holds the synthesiser's lock while it loads, so
+// a stream that opens meanwhile waits for it rather than loading a second time. Joined
+// before the next start and at the end of the program.
+class cPreloadThread {
+ public:
+  ~cPreloadThread() { Join(); }
+  void Start() {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_Thread.joinable()) m_Thread.join();
+    try {
+      m_Thread = std::thread([] {
+        std::lock_guard<std::mutex> synthLock(g_SynthLock);
+        LoadSynthLocked();
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: the first song loads the synthesiser instead.
+    }
+  }
+  void Join() {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_Thread.joinable()) m_Thread.join();
+  }
 
-void SetMidiSoundFontPath(const std::string& path) {
-  std::lock_guard<std::mutex> lock(g_SynthLock);
-  if (path == g_strSoundFont) return;
-  g_strSoundFont = path;
-  // A new file gets a new try; a loaded synthesiser not in use is dropped.
+ private:
+  std::mutex m_Lock;
+  std::thread m_Thread;
+};
+// Declared after everything its thread uses, so that it is joined before they go.
+cPreloadThread g_Preload;
+
+// Drops the loaded synthesiser unless a stream holds it, and lets the next use try again.
+void ForgetLoadedSynthLocked() {
   g_bFluidFailed = false;
   if (g_pFluid != nullptr && g_pInUse != g_pFluid) {
     delete g_pFluid;
@@ -139,8 +239,57 @@ void SetMidiSoundFontPath(const std::string& path) {
   }
 }
 
+}  // namespace
+
+const char* DefaultMidiSoundFontPath() { return "/usr/share/sounds/sf2/default-GM.sf2"; }
+
+cMidiSynth* AcquireMidiSynth(const cMidiPrograms& programs, std::string* why) {
+  std::lock_guard<std::mutex> lock(g_SynthLock);
+  if (g_pInUse != nullptr) {
+    if (why != nullptr) *why = "the synthesiser is in use by another stream";
+    return nullptr;
+  }
+  if (g_pOverride != nullptr) return g_pInUse = g_pOverride;
+  if (!LoadSynthLocked()) {
+    if (why != nullptr) *why = g_strFluidFailure;
+    return nullptr;
+  }
+  g_pFluid->Ready(programs);
+  return g_pInUse = g_pFluid;
+}
+
+void PreloadMidiSynth() { g_Preload.Start(); }
+
+void ReleaseIdleMidiSynth() {
+  g_Preload.Join();
+  std::lock_guard<std::mutex> lock(g_SynthLock);
+  ForgetLoadedSynthLocked();
+}
+
+void ReleaseMidiSynth(cMidiSynth* synth) {
+  std::lock_guard<std::mutex> lock(g_SynthLock);
+  if (synth == nullptr || synth != g_pInUse) return;
+  g_pInUse = nullptr;
+}
+
+void SetMidiSoundFontPath(const std::string& path) {
+  std::lock_guard<std::mutex> lock(g_SynthLock);
+  if (path == g_strSoundFont) return;
+  g_strSoundFont = path;
+  ForgetLoadedSynthLocked();
+}
+
+void SetMidiSoundFontReadWhole(bool whole) {
+  std::lock_guard<std::mutex> lock(g_SynthLock);
+  if (whole == g_bReadWhole) return;
+  g_bReadWhole = whole;
+  ForgetLoadedSynthLocked();
+}
+
 void SetMidiSynthOverride(cMidiSynth* synth) {
   std::lock_guard<std::mutex> lock(g_SynthLock);
   g_pOverride = synth;
   g_pInUse = nullptr;
 }
+
+std::uint64_t MidiSoundFontReadsWhilePlaying() { return g_nReadsWhilePlaying.load(std::memory_order_relaxed); }

@@ -1,7 +1,16 @@
 #pragma once
 // The synthesiser that MIDI streams play into: FluidSynth with the General MIDI SoundFont
-// that Debian installs. Only the audio thread plays notes and renders; the SoundFont is
-// loaded when the first stream opens, never at start-up.
+// that Debian installs. Only the audio thread plays notes and renders. The SoundFont is
+// loaded in the background while the player starts (PreloadMidiSynth), or else when the
+// first stream opens.
+//
+// The SoundFont's samples are read as instruments need them, not all at once: a large
+// SoundFont (Debian's FluidR3 is 148 MB) would otherwise cost most of a second and its
+// whole size in memory before the first note. The audio thread must never read a file,
+// so a stream names, when it opens, every program its song selects; their instruments in
+// every bank, and the instruments a reset selects, are read then, on the opening thread,
+// and kept until a stream for another song opens.
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,14 +29,33 @@ class cMidiSynth {
   virtual void Render(float* mix, int frames) = 0;
 };
 
+// The program numbers (0-127) of a song's program changes: bit n stands for program n.
+using cMidiPrograms = std::bitset<128>;
+
 // The one synthesiser, for one stream at a time (like a MIDI device, a second open stream
-// is refused until the first is closed). Loads the SoundFont on first use; null with
-// `why` when it cannot be loaded or is in use.
-cMidiSynth* AcquireMidiSynth(std::string* why);
+// is refused until the first is closed). Loads the SoundFont on first use, then reads the
+// instruments of `programs` (see above); null with `why` when it cannot be loaded or is in
+// use. Any thread but the audio thread.
+cMidiSynth* AcquireMidiSynth(const cMidiPrograms& programs, std::string* why);
+// The synthesiser must be silent and out of the audio thread's hands.
 void ReleaseMidiSynth(cMidiSynth* synth);
+
+// Starts loading the synthesiser on a thread of its own, unless it is loaded; a stream
+// that opens meanwhile waits for the load to end.
+void PreloadMidiSynth();
+// Frees the loaded synthesiser unless a stream holds it (the music is off); a later
+// stream loads it again.
+void ReleaseIdleMidiSynth();
 
 // The SoundFont file to load (a host path); tests point it elsewhere.
 void SetMidiSoundFontPath(const std::string& path);
 const char* DefaultMidiSoundFontPath();
 // Tests: a synthesiser that stands in for FluidSynth; null restores FluidSynth.
 void SetMidiSynthOverride(cMidiSynth* synth);
+// Tests: read every sample of the SoundFont when it loads (true) instead of as instruments
+// need them, so that renders of both ways can be compared. A change drops a loaded
+// synthesiser that no stream holds.
+void SetMidiSoundFontReadWhole(bool whole);
+// Tests: how many times the synthesiser opened or read its SoundFont file inside a call
+// of the audio thread's (messages, silence, render) since the program started.
+std::uint64_t MidiSoundFontReadsWhilePlaying();

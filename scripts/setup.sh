@@ -3,11 +3,15 @@
 # Idempotent: packages already present are left as they are.
 set -euo pipefail
 
+# Both General MIDI SoundFonts: the small TimGM6mb and the large FluidR3, which most
+# desktops have and which then is the default (/usr/share/sounds/sf2/default-GM.sf2), so
+# that the tests and the player run as they do there; tests and benchmarks that need a
+# particular one name its file.
 packages=(
   build-essential cmake pkg-config ninja-build ccache
   libsdl2-dev libimgui-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
-  libfluidsynth-dev timgm6mb-soundfont
+  libfluidsynth-dev timgm6mb-soundfont fluid-soundfont-gm
   libvorbis-dev
   libboost-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -37,6 +37,7 @@
 #include "platform/crt_random.h"
 #include "platform/display_window.h"
 #include "platform/host_files.h"
+#include "platform/midi_synth.h"
 #include "platform/win_time.h"
 #include "shell/boot_dialog.h"
 #include "shell/fps_display.h"
@@ -243,6 +244,9 @@ void LoadUserSettings() {
 bool StartSound() {
   if (g_OptionData.m_bBgm && !g_Bgm.Init(1, g_szBgmOggName, g_szBgmMidiName, BGMSLOT_NUM))
     WriteReport("BGMの初期化に失敗しました。BGMなしで続けます");
+  // With the music off, the synthesiser loading since the program started would only take
+  // memory; switching the music on in the options loads it again.
+  if (!g_OptionData.m_bBgm) ReleaseIdleMidiSynth();
   BuildSoundTables(g_Sound, g_SoundSrc, g_SystemData.m_SystemSounds, g_Database.m_Sound);
   if (!DS_Init(g_hWnd, 22050, 8, 1)) {
     WriteEC("DS_Init失敗！");

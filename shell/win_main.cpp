@@ -19,6 +19,7 @@
 #include "platform/main_loop.h"
 #include "platform/message_box.h"
 #include "platform/message_queue.h"
+#include "platform/midi_synth.h"
 #include "platform/single_instance.h"
 #include "platform/win_time.h"
 #include "platform/window_class.h"
@@ -188,6 +189,10 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
   if (!MakeFullPath(reportPath)) std::strcpy(reportPath, kReportLogName);
   if (!OpenReportLog(reportPath)) return 0;
   WriteReport("App : ver %s", kDataVersionText);
+  // The MIDI synthesiser and its SoundFont load on a thread of their own while the system
+  // report measures the processor and the rest starts, so that the first song does not
+  // wait for them (the start-up frees them again when the music is off).
+  PreloadMidiSynth();
   WriteSystemReport();
 
   g_bTestPlay = nCmdShow == kTestPlayShowCommand ? 1 : 0;

@@ -54,7 +54,7 @@ void cMidi::Open() {
   m_Thread.Start([this] { CallbackThreadProc(); });
 
   UINT device = static_cast<UINT>(-1);
-  MMRESULT result = midiStreamOpen(&m_hStream, &device, 1, &m_Callbacks);
+  MMRESULT result = midiStreamOpen(&m_hStream, &device, 1, &m_Callbacks, ProgramsOfSong());
   if (result != MMSYSERR_NOERROR) {
     LogStreamError("Open", result);
     const std::string why = MidiStreamOpenFailure();
@@ -175,6 +175,23 @@ DWORD cMidi::EventSizeAt(DWORD position) const {
     size = 2 + static_cast<DWORD>(c) + n;
   }
   return size <= static_cast<DWORD>(end - p) ? size : 0;
+}
+
+cMidiPrograms cMidi::ProgramsOfSong() const {
+  cMidiPrograms programs;
+  const BYTE* image = m_Image.data();
+  const DWORD end = static_cast<DWORD>(m_Image.size());
+  DWORD position = kMidiImageHead;
+  while (position < end) {
+    int n = 0;
+    ReadVarLen(image + position, image + end, &n);
+    const DWORD at = position + static_cast<DWORD>(n);
+    const DWORD size = n != 0 ? EventSizeAt(at) : 0;
+    if (size == 0) break;  // where the song ends for FillBuffer too
+    if ((image[at] & 0xF0) == 0xC0) programs.set(image[at + 1] & 0x7F);
+    position = at + size;
+  }
+  return programs;
 }
 
 DWORD cMidi::PutShortEvent(DWORD delta, const BYTE* event, MIDIHDR* hdr, DWORD* fill) {

@@ -64,6 +64,8 @@ class cMidi : public cMidiFile {
   void LogStreamError(const char* what, MMRESULT result);
   // Skips the event at `position` in the image; returns its size (0 when malformed).
   DWORD EventSizeAt(DWORD position) const;
+  // The programs the song's program changes name, for the stream to have ready.
+  cMidiPrograms ProgramsOfSong() const;
 
   mutable std::mutex m_Lock;
   std::vector<std::unique_ptr<BYTE[]>> m_vBuffers;
