@@ -433,6 +433,9 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
 
 bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
   if (!VideoShowsWindows() || !EnsureScreen()) return false;
+  // Before the game's window exists the box has the window to itself: the desktop names
+  // it by the box's caption, as it would name a box of its own.
+  if (GetMainWindowHandle() == nullptr) SDL_SetWindowTitle(DisplaySdlWindow(), Cp932ToUtf8(box.caption).c_str());
   struct Button {
     const char* label;
     int id;
