@@ -67,18 +67,23 @@ bool VideoShowsWindows() {
   return shows;
 }
 
-// The main window (made now when the game has not opened it yet) with ImGui on it.
-bool EnsureScreen() {
+// The main window (made now when the game has not opened it yet) with ImGui on it. Before
+// the game's window exists what is shown has the window to itself: the desktop names it by
+// `ownTitle` (UTF-8), the caption of a box, say, from before it is shown.
+bool EnsureScreen(const std::string& ownTitle = std::string()) {
+  std::string title = ownTitle;
+  const HWND main = GetMainWindowHandle();
+  if (main != nullptr) {
+    char buffer[256];
+    GetWindowTextA(main, buffer, sizeof buffer);
+    title = Cp932ToUtf8(buffer);
+  }
   if (DisplaySdlWindow() == nullptr || DisplaySdlRenderer() == nullptr) {
     DisplayWindowOptions options;
-    std::string title;
-    if (HWND main = GetMainWindowHandle()) {
-      char buffer[256];
-      GetWindowTextA(main, buffer, sizeof buffer);
-      title = Cp932ToUtf8(buffer);
-    }
     options.title = title.c_str();
     if (!OpenDisplayWindow(options)) return false;
+  } else if (main == nullptr && !title.empty()) {
+    SDL_SetWindowTitle(DisplaySdlWindow(), title.c_str());
   }
   SDL_Window* window = DisplaySdlWindow();
   SDL_Renderer* renderer = DisplaySdlRenderer();
@@ -432,10 +437,7 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
 }
 
 bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
-  if (!VideoShowsWindows() || !EnsureScreen()) return false;
-  // Before the game's window exists the box has the window to itself: the desktop names
-  // it by the box's caption, as it would name a box of its own.
-  if (GetMainWindowHandle() == nullptr) SDL_SetWindowTitle(DisplaySdlWindow(), Cp932ToUtf8(box.caption).c_str());
+  if (!VideoShowsWindows() || !EnsureScreen(Cp932ToUtf8(box.caption))) return false;
   struct Button {
     const char* label;
     int id;
