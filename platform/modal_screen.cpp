@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -50,26 +51,42 @@ const char* const kFontFiles[] = {
 
 std::atomic<bool> g_bSeenPossible{false};
 
+// Whether the environment names a display at all: without one, starting the video only
+// finds that there is none.
+bool DisplayAdvertised() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value != nullptr && value[0] != '\0') return true;
+  return false;
+}
+
 bool VideoShowsWindows() {
   if (!IsMainThread()) return false;
+  // A box asked before the game's window exists (the second start's question) starts the
+  // video itself where there is a display to show it on.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && DisplayAdvertised()) SDL_InitSubSystem(SDL_INIT_VIDEO);
   const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
   const bool shows = driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
   g_bSeenPossible.store(shows);
   return shows;
 }
 
-// The main window (made now when the game has not opened it yet) with ImGui on it.
-bool EnsureScreen() {
+// The main window (made now when the game has not opened it yet) with ImGui on it. Before
+// the game's window exists what is shown has the window to itself: the desktop names it by
+// `ownTitle` (UTF-8), the caption of a box, say, from before it is shown.
+bool EnsureScreen(const std::string& ownTitle = std::string()) {
+  std::string title = ownTitle;
+  const HWND main = GetMainWindowHandle();
+  if (main != nullptr) {
+    char buffer[256];
+    GetWindowTextA(main, buffer, sizeof buffer);
+    title = Cp932ToUtf8(buffer);
+  }
   if (DisplaySdlWindow() == nullptr || DisplaySdlRenderer() == nullptr) {
     DisplayWindowOptions options;
-    std::string title;
-    if (HWND main = GetMainWindowHandle()) {
-      char buffer[256];
-      GetWindowTextA(main, buffer, sizeof buffer);
-      title = Cp932ToUtf8(buffer);
-    }
     options.title = title.c_str();
     if (!OpenDisplayWindow(options)) return false;
+  } else if (main == nullptr && !title.empty()) {
+    SDL_SetWindowTitle(DisplaySdlWindow(), title.c_str());
   }
   SDL_Window* window = DisplaySdlWindow();
   SDL_Renderer* renderer = DisplaySdlRenderer();
@@ -434,7 +451,7 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
 }
 
 bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
-  if (!VideoShowsWindows() || !EnsureScreen()) return false;
+  if (!VideoShowsWindows() || !EnsureScreen(Cp932ToUtf8(box.caption))) return false;
   struct Button {
     const char* label;
     int id;

@@ -144,7 +144,25 @@ bool MakeReplayFileNameAt(std::string& out, const std::string& stageName, const 
   return true;
 }
 
-bool LoadReplay(const char* path) { return LoadReplay(g_Replay, path, g_StageData, g_StageDataOrg, g_Progress) != 0; }
+bool LoadReplay(const char* path) {
+  // Read aside and taken over only when it can be played: play starts from the hero's
+  // place, so a stage without one could only end the program. A refused file leaves the
+  // game as it was (the title menu stays).
+  cReplay replay;
+  auto stage = std::make_unique<cStageData>();
+  auto pristine = std::make_unique<cStageData>(g_StageDataOrg);
+  cProgress progress = g_Progress;
+  if (LoadReplay(replay, path, *stage, *pristine, progress) == 0) return false;
+  if (!stage->HasHero()) {
+    ShowDamage(path != nullptr ? path : "", "主人公が配置されていません");
+    return false;
+  }
+  g_Replay = replay;
+  g_StageData = std::move(*stage);
+  g_StageDataOrg = std::move(*pristine);
+  g_Progress = std::move(progress);
+  return true;
+}
 
 bool SaveReplay(const char* path, int bPrevious) {
   if (bPrevious) return SaveReplay(g_ReplayPrev, path, g_StageData, g_StageDataOrg, g_ProgressAtPrevStageStart) != 0;

@@ -285,6 +285,45 @@ TEST_F(ReplayFileTest, DamagedAndHostileFilesAreRefusedWithABoxAndChangeNothing)
   }
 }
 
+// A well-formed file whose stage has nobody to play is refused before the game takes it:
+// the person stays where the replay was chosen and the game holds what it held.
+TEST_F(ReplayFileTest, AReplayWhoseStageHasNoHeroIsRefusedAndTheGameKeepsWhatItHad) {
+  std::filesystem::create_directories("user_data/rpl4");
+  {
+    cStageData stage;
+    cReplay replay;
+    cProgress progress;
+    MakePlay(stage, replay, progress);
+    stage.m_vCharaPlace.clear();
+    const cStageData pristine = stage;
+    ASSERT_EQ(SaveReplay(replay, "user_data\\rpl4\\nohero.rpl4_811", stage, pristine, progress), 1);
+  }
+  MakePlay(g_StageData, g_Replay, g_Progress);
+  g_StageDataOrg = cStageData();
+  g_StageDataOrg.m_nTimeLimit = 5;
+  cRecordingMessageBoxes boxes;
+  ClearPostedMessages();
+  EXPECT_FALSE(LoadReplay("user_data\\rpl4\\nohero.rpl4_811"));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].text.find("nohero.rpl4_811 は壊れているため読み込めません！\n主人公が配置されていません"),
+            std::string::npos)
+      << boxes.shown[0].text;
+  EXPECT_EQ(CountPostedMessages(WM_CLOSE), 0);
+  EXPECT_EQ(g_StageData.m_nTimeLimit, 77);
+  EXPECT_EQ(g_StageData.GetHeroIndex(), 0);
+  EXPECT_EQ(g_StageDataOrg.m_nTimeLimit, 5);
+  EXPECT_EQ(g_Replay.m_vDirRun, (std::vector<std::int32_t>{42, 5}));
+  EXPECT_EQ(g_Progress.m_nScore, 4500);
+
+  // The same stage with its hero is taken whole.
+  MakePlay(g_StageData, g_Replay, g_Progress);
+  ASSERT_EQ(SaveReplay("user_data\\rpl4\\hero.rpl4_811", 0), true);
+  g_StageData = cStageData();
+  EXPECT_TRUE(LoadReplay("user_data\\rpl4\\hero.rpl4_811"));
+  EXPECT_TRUE(boxes.shown.size() == 1u);
+  EXPECT_EQ(g_StageData.GetHeroIndex(), 0);
+}
+
 TEST_F(ReplayFileTest, AMissingOrNewerFileIsRefusedWithTheLoadBox) {
   cByteBuilder newer;
   newer.I32(812).I32(0);

@@ -200,6 +200,20 @@ class XServerPlayerTest : public cTempDirTest {
     return done();
   }
 
+  // The first visible window of `process` to come up (xdotool finds it by the process id
+  // the window carries); empty when the process ended first or nothing came.
+  std::string WindowOf(pid_t process) {
+    const std::string search =
+        "DISPLAY=" + m_Display + " xdotool search --onlyvisible --pid " + std::to_string(process) + " 2>/dev/null";
+    for (int poll = 0; poll < kStartSeconds * kPollsPerSecond; ++poll) {
+      const std::string found = Output(search);
+      if (!found.empty()) return found.substr(0, found.find('\n'));
+      if (waitpid(process, nullptr, WNOHANG) == process) return std::string();
+      usleep(kPollMicroseconds);
+    }
+    return std::string();
+  }
+
   std::string Property(const std::string& window, const std::string& name) {
     return Output("LC_ALL=C.UTF-8 xprop -display " + m_Display + " -notype -id " + window + " " + name);
   }
@@ -222,6 +236,52 @@ TEST_F(XServerPlayerTest, TheDesktopNamesTheWindowByTheGameTitleAndGroupsItByIts
   EXPECT_EQ(Property(window, "_NET_WM_NAME"), "_NET_WM_NAME = \"" + expectedName + "\"\n");
   EXPECT_EQ(Property(window, "WM_CLASS"), std::string("WM_CLASS = \"") + kPlayerClass + "\", \"" + kPlayerClass + "\"\n");
   kill(m_Player, SIGTERM);
+}
+
+// A second start while a player runs asks the person on the screen: No (Esc) leaves the
+// running player alone, Yes (Return, the first button) ends it and starts anew.
+TEST_F(XServerPlayerTest, ASecondStartAsksOnTheScreenAndTheAnswerDecides) {
+  if (!ToolInstalled("xdotool")) GTEST_SKIP() << "xdotool is needed";
+  ASSERT_TRUE(WriteDemoGame());
+  StartPlayer();
+  const std::string first = PlayerWindow();
+  ASSERT_FALSE(first.empty());
+  struct Case {
+    const char* answer;
+    const char* key;
+    bool bFirstEnds;
+  } const cases[] = {{"No", "Escape", false}, {"Yes", "Return", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const std::string output = Dir() + "/second_" + c.answer + ".txt";
+    const pid_t second = Start({kPlayerProgram},
+                               {{"DISPLAY", m_Display},
+                                {"SDL_VIDEODRIVER", "x11"},
+                                {"SDL_AUDIODRIVER", "dummy"},
+                                {"WAYLAND_DISPLAY", ""},
+                                {"TOVREL_FRAMES", "360000"},
+                                {"XDG_RUNTIME_DIR", Dir()}},
+                               output);
+    ASSERT_GT(second, 0);
+    // The question's window: until it is answered the running player goes on.
+    const std::string box = WindowOf(second);
+    ASSERT_FALSE(box.empty()) << ReadBytes(output);
+    EXPECT_EQ(Property(box, "_NET_WM_NAME"), "_NET_WM_NAME = \"" + std::string(reinterpret_cast<const char*>(u8"二重起動")) + "\"\n");
+    EXPECT_EQ(waitpid(m_Player, nullptr, WNOHANG), 0) << "the running player was ended unasked";
+    PressKey(box, c.key);
+    if (!c.bFirstEnds) {
+      const std::optional<int> status = WaitFor(second, kEndSeconds);
+      ASSERT_TRUE(status.has_value()) << "the second start did not end";
+      EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+      EXPECT_EQ(waitpid(m_Player, nullptr, WNOHANG), 0) << "the running player was ended";
+      continue;
+    }
+    const std::optional<int> status = WaitFor(m_Player, kEndSeconds);
+    m_Player = second;  // ended by the test's end
+    ASSERT_TRUE(status.has_value()) << "the running player was not ended";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << *status;
+    EXPECT_EQ(waitpid(second, nullptr, WNOHANG), 0) << "the new player did not go on: " << ReadBytes(output);
+  }
 }
 
 TEST_F(XServerPlayerTest, APlayerWhoseServerGoesAwayEndsAtOnceWithNothingHalfWritten) {
