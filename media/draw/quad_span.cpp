@@ -128,25 +128,26 @@ constexpr bool TexelTo565IsTheRule() {
 static_assert(TexelTo565IsTheRule());
 
 // A1R5G5B5 texels onto R5G6B5 pixels (the full-screen 16-bit back buffer) in a plain state:
-// texels with the alpha bit are converted, the others skipped.
+// texels with the alpha bit are converted, the others skipped; eight at a time, each lane
+// taking the converted texel where its alpha bit is set.
 void QuadSpanPlain16To565(std::uint8_t* out, const std::uint8_t* in, int n, const cQuadState&) {
+  typedef std::uint16_t Lanes __attribute__((vector_size(16)));
   int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    std::uint16_t t[16];
-    std::memcpy(t, in + 2 * i, sizeof t);
-    std::uint16_t all = 0xFFFF, any = 0;
-    for (const std::uint16_t v : t) {
-      all &= v;
-      any |= v;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w[2];
+    std::memcpy(w, in + 2 * i, sizeof w);
+    if (((w[0] | w[1]) & kQuadSpanAlpha16) == 0) continue;
+    Lanes t;
+    std::memcpy(&t, in + 2 * i, sizeof t);
+    const Lanes g = (t >> 5) & 31;
+    Lanes c = ((t & 0x7C00) << 1) | (((g << 1) | (g >> 4)) << 5) | (t & 31);
+    if (((w[0] & w[1]) & kQuadSpanAlpha16) != kQuadSpanAlpha16) {
+      const Lanes take = reinterpret_cast<Lanes>((t & 0x8000) != 0);
+      Lanes d;
+      std::memcpy(&d, out + 2 * i, sizeof d);
+      c = (c & take) | (d & ~take);
     }
-    if (all & 0x8000u) {
-      std::uint16_t o[16];
-      for (int k = 0; k < 16; ++k) o[k] = static_cast<std::uint16_t>(OpaqueTexelTo565(t[k]));
-      std::memcpy(out + 2 * i, o, sizeof o);
-    } else if (any & 0x8000u) {
-      for (int k = 0; k < 16; ++k)
-        if (t[k] & 0x8000u) StoreRaw<ePixelFormat::kR5G6B5>(out + 2 * (i + k), OpaqueTexelTo565(t[k]));
-    }
+    std::memcpy(out + 2 * i, &c, sizeof c);
   }
   for (; i < n; ++i) {
     const std::uint16_t t = LoadRaw<ePixelFormat::kA1R5G5B5>(in + 2 * i);
