@@ -56,8 +56,8 @@ void DrawTexturedQuad(cPixelBuffer& dst, const cPixelBuffer& tex, int x, int y, 
   if (i0_64 >= i1_64 || j0_64 >= j1_64) return;
   const int i0 = static_cast<int>(i0_64), i1 = static_cast<int>(i1_64);
   const int j0 = static_cast<int>(j0_64), j1 = static_cast<int>(j1_64);
-  const QuadSpanPass pass = ChooseQuadSpanPass(tex.format, dst.format, state);
-  if (pass == nullptr) {
+  const cQuadRowPass& pass = PrepareQuadRowPass(tex.format, dst.format, state);
+  if (!pass) {
     for (int j = j0; j < j1; ++j) {
       const int ty = Wrap(Sample(sy, sh, h, j), tex.nHeight);
       for (int i = i0; i < i1; ++i) QuadPixelByPixel(dst, x + i, y + j, tex, Wrap(Sample(sx, sw, w, i), tex.nWidth), ty, state);
@@ -81,7 +81,7 @@ void DrawTexturedQuad(cPixelBuffer& dst, const cPixelBuffer& tex, int x, int y, 
     const std::uint8_t* texRow = tex.Row(Wrap(Sample(sy, sh, h, j), tex.nHeight));
     std::uint8_t* out = dst.Row(y + j) + static_cast<std::ptrdiff_t>(x + i0) * db;
     if (bStraight) {
-      pass(out, texRow + static_cast<std::ptrdiff_t>(first) * tb, n, state);
+      pass.Run(out, texRow + static_cast<std::ptrdiff_t>(first) * tb, n);
       continue;
     }
     for (int k = 0; k < n; k += kGatherChunk) {
@@ -92,7 +92,7 @@ void DrawTexturedQuad(cPixelBuffer& dst, const cPixelBuffer& tex, int x, int y, 
       } else {
         for (int c = 0; c < m; ++c) std::memcpy(gathered + 4 * c, texRow + 4 * col[c], 4);
       }
-      pass(out + static_cast<std::ptrdiff_t>(k) * db, gathered, m, state);
+      pass.Run(out + static_cast<std::ptrdiff_t>(k) * db, gathered, m);
     }
   }
 }
@@ -123,7 +123,7 @@ void DrawTurnedQuad(cPixelBuffer& dst, const cPixelBuffer& tex, double originX, 
   const int x0 = column(std::floor(minX), dst.nWidth), x1 = column(std::ceil(maxX) + 1, dst.nWidth);
   const int y0 = column(std::floor(minY), dst.nHeight), y1 = column(std::ceil(maxY) + 1, dst.nHeight);
   // Each pixel goes through the row pass of its formats and state, one texel long.
-  const QuadSpanPass pass = ChooseQuadSpanPass(tex.format, dst.format, state);
+  const cQuadRowPass& pass = PrepareQuadRowPass(tex.format, dst.format, state);
   const int tb = tex.BytesPerPixel(), db = dst.BytesPerPixel();
   // A rectangle inside the texture needs no wrapping.
   const long long left = bMirrorX ? static_cast<long long>(sx) - sw : sx, top = bMirrorY ? static_cast<long long>(sy) - sh : sy;
@@ -157,9 +157,8 @@ void DrawTurnedQuad(cPixelBuffer& dst, const cPixelBuffer& tex, double originX, 
         tx = Wrap(tx, tex.nWidth);
         ty = Wrap(ty, tex.nHeight);
       }
-      if (pass != nullptr) {
-        pass(dst.Row(py) + static_cast<std::ptrdiff_t>(px) * db, tex.Row(ty) + static_cast<std::ptrdiff_t>(tx) * tb, 1,
-             state);
+      if (pass) {
+        pass.Run(dst.Row(py) + static_cast<std::ptrdiff_t>(px) * db, tex.Row(ty) + static_cast<std::ptrdiff_t>(tx) * tb, 1);
       } else {
         QuadPixelByPixel(dst, px, py, tex, tx, ty, state);
       }

@@ -32,7 +32,8 @@ constexpr bool kRoundTrips = F != ePixelFormat::kX8R8G8B8;
 // away. A texel that the alpha operation makes wholly transparent leaves the pixel alone
 // without its being read; a wholly opaque one replaces it.
 template <ePixelFormat T, ePixelFormat D>
-void QuadSpanGeneral(std::uint8_t* dst, const std::uint8_t* texels, int n, const cQuadState& state) {
+void QuadSpanGeneral(std::uint8_t* dst, const std::uint8_t* texels, int n, const cQuadRowPass& pass) {
+  const cQuadState& state = pass.state;
   constexpr int kT = BytesPerPixelOf(T), kD = BytesPerPixelOf(D);
   for (int i = 0; i < n; ++i) {
     const std::uint32_t t = PixelToArgb(T, LoadRaw<T>(texels + i * kT));
@@ -80,7 +81,7 @@ inline void QuadSpanTexel32(std::uint8_t* out, std::uint32_t in, bool bDstAlpha)
 // A8R8G8B8 texels onto 32-bit pixels in a plain state: opaque texels copied as they are,
 // transparent ones skipped, the rest blended.
 template <bool bDstAlpha>
-void QuadSpanPlain32(std::uint8_t* out, const std::uint8_t* in, int n, const cQuadState&) {
+void QuadSpanPlain32(std::uint8_t* out, const std::uint8_t* in, int n, const cQuadRowPass&) {
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     std::uint64_t w[4];
@@ -96,7 +97,7 @@ void QuadSpanPlain32(std::uint8_t* out, const std::uint8_t* in, int n, const cQu
 
 // A1R5G5B5 texels onto A1R5G5B5 pixels in a plain state: texels with the alpha bit are
 // copied, the others skipped.
-void QuadSpanPlain16(std::uint8_t* out, const std::uint8_t* in, int n, const cQuadState&) {
+void QuadSpanPlain16(std::uint8_t* out, const std::uint8_t* in, int n, const cQuadRowPass&) {
   int i = 0;
   for (; i + 16 <= n; i += 16) {
     std::uint64_t w[4];
@@ -130,7 +131,7 @@ static_assert(TexelTo565IsTheRule());
 // A1R5G5B5 texels onto R5G6B5 pixels (the full-screen 16-bit back buffer) in a plain state:
 // texels with the alpha bit are converted, the others skipped; eight at a time, each lane
 // taking the converted texel where its alpha bit is set.
-void QuadSpanPlain16To565(std::uint8_t* out, const std::uint8_t* in, int n, const cQuadState&) {
+void QuadSpanPlain16To565(std::uint8_t* out, const std::uint8_t* in, int n, const cQuadRowPass&) {
   typedef std::uint16_t Lanes __attribute__((vector_size(16)));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -155,8 +156,55 @@ void QuadSpanPlain16To565(std::uint8_t* out, const std::uint8_t* in, int n, cons
   }
 }
 
+// A1R5G5B5 texels in any state onto any colour target: the texel's fields looked up in
+// the pass's tables instead of widened and put through the operations one by one.
+template <ePixelFormat D>
+void QuadSpanFrom1555(std::uint8_t* dst, const std::uint8_t* texels, int n, const cQuadRowPass& pass) {
+  constexpr int kD = BytesPerPixelOf(D);
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t t = LoadRaw<ePixelFormat::kA1R5G5B5>(texels + 2 * i);
+    const std::uint32_t a = pass.alpha[t >> 15];
+    if (a == 0) continue;
+    const std::uint32_t r = (t >> 10) & 31, g = (t >> 5) & 31, b = t & 31;
+    std::uint8_t* out = dst + i * kD;
+    if constexpr (kD == 2) {
+      if (a == 255) {
+        const std::uint32_t top = D == ePixelFormat::kA1R5G5B5 ? 0x8000u : 0u;
+        StoreRaw<D>(out, top | pass.red16[r] | pass.green16[g] | pass.blue16[b]);
+        continue;
+      }
+    }
+    const std::uint32_t s = (a << 24) | pass.red[r] | pass.green[g] | pass.blue[b];
+    if (a == 255 && kRoundTrips<D>) {
+      StoreRaw<D>(out, ArgbToPixel(D, s));
+      continue;
+    }
+    const std::uint32_t d = PixelToArgb(D, LoadRaw<D>(out));
+    const std::uint32_t m = TexelBlend(s, d);
+    if (m != d) StoreRaw<D>(out, ArgbToPixel(D, m));
+  }
+}
+
+// The tables of QuadSpanFrom1555 for the pass's state and target.
+void FillFieldTables(cQuadRowPass& pass) {
+  for (std::uint32_t v = 0; v < 32; ++v) {
+    const std::uint32_t s =
+        TexelSource(pass.state, PixelToArgb(ePixelFormat::kA1R5G5B5, 0x8000u | (v << 10) | (v << 5) | v));
+    pass.red[v] = s & 0x00FF0000u;
+    pass.green[v] = s & 0x0000FF00u;
+    pass.blue[v] = s & 0x000000FFu;
+    // Narrowed one channel at a time (the other two narrow to 0), the alpha bit left out.
+    const std::uint32_t none = ArgbToPixel(pass.target, 0xFF000000u);
+    pass.red16[v] = static_cast<std::uint16_t>(ArgbToPixel(pass.target, 0xFF000000u | pass.red[v]) & ~none);
+    pass.green16[v] = static_cast<std::uint16_t>(ArgbToPixel(pass.target, 0xFF000000u | pass.green[v]) & ~none);
+    pass.blue16[v] = static_cast<std::uint16_t>(ArgbToPixel(pass.target, 0xFF000000u | pass.blue[v]) & ~none);
+  }
+  for (std::uint32_t bit = 0; bit < 2; ++bit)
+    pass.alpha[bit] = TexelSource(pass.state, PixelToArgb(ePixelFormat::kA1R5G5B5, bit << 15)) >> 24;
+}
+
 template <ePixelFormat T>
-QuadSpanPass GeneralPassOnto(ePixelFormat target) {
+QuadRowFn GeneralPassOnto(ePixelFormat target) {
   switch (target) {
     case ePixelFormat::kR5G6B5: return QuadSpanGeneral<T, ePixelFormat::kR5G6B5>;
     case ePixelFormat::kA1R5G5B5: return QuadSpanGeneral<T, ePixelFormat::kA1R5G5B5>;
@@ -167,21 +215,51 @@ QuadSpanPass GeneralPassOnto(ePixelFormat target) {
   return nullptr;
 }
 
-}  // namespace
-
-QuadSpanPass ChooseQuadSpanPass(ePixelFormat texture, ePixelFormat target, const cQuadState& state) {
-  if (IsPlainQuadState(state)) {
+QuadRowFn ChooseRowFn(cQuadRowPass& pass) {
+  const ePixelFormat texture = pass.texture, target = pass.target;
+  if (IsPlainQuadState(pass.state)) {
     if (texture == ePixelFormat::kA8R8G8B8 && target == ePixelFormat::kX8R8G8B8) return QuadSpanPlain32<false>;
     if (texture == ePixelFormat::kA8R8G8B8 && target == ePixelFormat::kA8R8G8B8) return QuadSpanPlain32<true>;
     if (texture == ePixelFormat::kA1R5G5B5 && target == ePixelFormat::kA1R5G5B5) return QuadSpanPlain16;
     if (texture == ePixelFormat::kA1R5G5B5 && target == ePixelFormat::kR5G6B5) return QuadSpanPlain16To565;
   }
+  if (texture == ePixelFormat::kA1R5G5B5) {
+    QuadRowFn fn = nullptr;
+    switch (target) {
+      case ePixelFormat::kR5G6B5: fn = QuadSpanFrom1555<ePixelFormat::kR5G6B5>; break;
+      case ePixelFormat::kA1R5G5B5: fn = QuadSpanFrom1555<ePixelFormat::kA1R5G5B5>; break;
+      case ePixelFormat::kX8R8G8B8: fn = QuadSpanFrom1555<ePixelFormat::kX8R8G8B8>; break;
+      case ePixelFormat::kA8R8G8B8: fn = QuadSpanFrom1555<ePixelFormat::kA8R8G8B8>; break;
+      case ePixelFormat::kP8: return nullptr;
+    }
+    FillFieldTables(pass);
+    return fn;
+  }
   switch (texture) {
     case ePixelFormat::kR5G6B5: return GeneralPassOnto<ePixelFormat::kR5G6B5>(target);
-    case ePixelFormat::kA1R5G5B5: return GeneralPassOnto<ePixelFormat::kA1R5G5B5>(target);
     case ePixelFormat::kX8R8G8B8: return GeneralPassOnto<ePixelFormat::kX8R8G8B8>(target);
     case ePixelFormat::kA8R8G8B8: return GeneralPassOnto<ePixelFormat::kA8R8G8B8>(target);
+    case ePixelFormat::kA1R5G5B5:
     case ePixelFormat::kP8: break;
   }
   return nullptr;
+}
+
+}  // namespace
+
+const cQuadRowPass& PrepareQuadRowPass(ePixelFormat texture, ePixelFormat target, const cQuadState& state) {
+  // Sprites, glyphs and the pieces of an effect come one after another in the same state.
+  thread_local cQuadRowPass pass;
+  thread_local bool bPrepared = false;
+  const bool bSame = bPrepared && pass.texture == texture && pass.target == target &&
+                     pass.state.dwDiffuse == state.dwDiffuse && pass.state.nColorOp == state.nColorOp &&
+                     pass.state.nAlphaOp == state.nAlphaOp && pass.state.dwTextureFactor == state.dwTextureFactor;
+  if (!bSame) {
+    pass.texture = texture;
+    pass.target = target;
+    pass.state = state;
+    pass.pfnRow = ChooseRowFn(pass);
+    bPrepared = true;
+  }
+  return pass;
 }

@@ -101,15 +101,15 @@ TEST(QuadSpanTest, EveryPassGivesThePixelsOfThePerPixelRule) {
     for (const ePixelFormat target : kTargets) {
       const int db = BytesPerPixelOf(target);
       for (const cStateCase& c : kStates) {
-        const QuadSpanPass pass = ChooseQuadSpanPass(texture, target, c.state);
-        ASSERT_NE(pass, nullptr) << Name(texture, target, c);
+        const cQuadRowPass& pass = PrepareQuadRowPass(texture, target, c.state);
+        ASSERT_TRUE(pass) << Name(texture, target, c);
         std::vector<std::uint8_t> out(texels.size() * db);
         for (std::size_t i = 0; i < texels.size(); ++i) Store(out, db, i, Pixel(target, static_cast<std::uint32_t>(i)));
         // Runs of every length from 1 to 40, one after another.
         std::size_t at = 0;
         for (int len = 1; at < texels.size(); len = len % 40 + 1) {
           const int n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(len), texels.size() - at));
-          pass(out.data() + at * db, in.data() + at * tb, n, c.state);
+          pass.Run(out.data() + at * db, in.data() + at * tb, n);
           at += static_cast<std::size_t>(n);
         }
         int wrong = 0;
