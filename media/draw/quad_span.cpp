@@ -96,18 +96,25 @@ void QuadSpanPlain32(std::uint8_t* out, const std::uint8_t* in, int n, const cQu
 }
 
 // A1R5G5B5 texels onto A1R5G5B5 pixels in a plain state: texels with the alpha bit are
-// copied, the others skipped.
+// copied, the others skipped; eight at a time, each lane taking the texel where its alpha
+// bit is set.
 void QuadSpanPlain16(std::uint8_t* out, const std::uint8_t* in, int n, const cQuadRowPass&) {
+  typedef std::uint16_t Lanes __attribute__((vector_size(16)));
   int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    std::uint64_t w[4];
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w[2];
     std::memcpy(w, in + 2 * i, sizeof w);
-    if (((w[0] & w[1] & w[2] & w[3]) & kQuadSpanAlpha16) == kQuadSpanAlpha16) {
+    if (((w[0] | w[1]) & kQuadSpanAlpha16) == 0) continue;
+    if (((w[0] & w[1]) & kQuadSpanAlpha16) == kQuadSpanAlpha16) {
       std::memcpy(out + 2 * i, w, sizeof w);
-    } else if (((w[0] | w[1] | w[2] | w[3]) & kQuadSpanAlpha16) != 0) {
-      for (int k = i; k < i + 16; ++k)
-        if (in[2 * k + 1] & 0x80u) std::memcpy(out + 2 * k, in + 2 * k, 2);
+      continue;
     }
+    Lanes t, d;
+    std::memcpy(&t, in + 2 * i, sizeof t);
+    std::memcpy(&d, out + 2 * i, sizeof d);
+    const Lanes take = reinterpret_cast<Lanes>((t & 0x8000) != 0);
+    d = (t & take) | (d & ~take);
+    std::memcpy(out + 2 * i, &d, sizeof d);
   }
   for (; i < n; ++i)
     if (in[2 * i + 1] & 0x80u) std::memcpy(out + 2 * i, in + 2 * i, 2);
