@@ -8,7 +8,8 @@
 // "ratio_to_d3d32" is each mode's cost over that of windowed Direct3D at 32 bits; every
 // mode should stay within 2.
 //
-// "--player=PATH" measures another build of the player (an earlier one, to compare).
+// "--player=PATH" measures another build of the player (an earlier one, to compare);
+// "--smoke" plays 60 frames once per mode, only to see that every mode runs (CTest).
 //
 // A windowed display takes the desktop's depth, 32 bits under the dummy driver, so the
 // 16-bit windowed Direct3D back buffer (A1R5G5B5) is not reached here; 16 and 8 bits run
@@ -40,7 +41,8 @@ namespace {
 
 // A minute of play: a start-up's processor time varies by a few tenths of a second on a
 // busy machine, far more than a thousand frames of the fastest mode cost.
-constexpr int kFrames = 3600;
+int g_nFrames = 3600;
+int g_nRounds = 3;
 
 std::string g_Player = TOVREL_PLAYER;
 
@@ -111,22 +113,22 @@ double FrameCpuSeconds(const cDisplayMode& mode) {
   // The start-up alone: the cheaper of two runs, as the long run's start-up is taken to
   // be no dearer than that.
   const double once = std::min(PlayerCpuSeconds(folder, 1), PlayerCpuSeconds(folder, 1));
-  const double many = PlayerCpuSeconds(folder, 1 + kFrames);
+  const double many = PlayerCpuSeconds(folder, 1 + g_nFrames);
   if (once < 0 || many < 0) return -1;
-  return std::max(0.0, many - once) / kFrames;
+  return std::max(0.0, many - once) / g_nFrames;
 }
 
-// The windowed 32-bit Direct3D frame, measured once per program (three runs, the mean).
+// The windowed 32-bit Direct3D frame, measured once per program (the mean of the rounds).
 double BaselineFrameSeconds() {
   static double baseline = -1;
   if (baseline < 0) {
     double sum = 0;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < g_nRounds; ++k) {
       const double s = FrameCpuSeconds(kDisplayModes[0]);
       if (s < 0) return -1;
       sum += s;
     }
-    baseline = sum / 3;
+    baseline = sum / g_nRounds;
   }
   return baseline;
 }
@@ -159,11 +161,6 @@ void BM_DemoFrameInMode(benchmark::State& state) {
   state.counters["ms_per_frame"] = mean * 1e3;
   state.counters["ratio_to_d3d32"] = mean / baseline;
 }
-BENCHMARK(BM_DemoFrameInMode)
-    ->DenseRange(0, static_cast<int>(std::size(kDisplayModes)) - 1)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -173,11 +170,19 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg.rfind("--player=", 0) == 0) {
       g_Player = arg.substr(9);
+    } else if (arg == "--smoke") {
+      g_nFrames = 60;
+      g_nRounds = 1;
     } else {
       argv[kept++] = argv[i];
     }
   }
   argc = kept;
+  benchmark::RegisterBenchmark("BM_DemoFrameInMode", BM_DemoFrameInMode)
+      ->DenseRange(0, static_cast<int>(std::size(kDisplayModes)) - 1)
+      ->UseManualTime()
+      ->Iterations(g_nRounds)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
