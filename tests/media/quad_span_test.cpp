@@ -157,7 +157,7 @@ TEST(QuadSpanTest, QuadsOfEveryShapeDrawAsThePerPixelRule) {
     const std::vector<std::uint32_t> texels = Texels(texture);
     for (int y = 0; y < kTexH; ++y)
       for (int x = 0; x < kTexW; ++x)
-        tex.Put(x, y, texels[static_cast<std::size_t>(65536 + (y * kTexW + x) * 97)]);
+        tex.Put(x, y, texels[static_cast<std::size_t>(65536 + (y * kTexW + x) * 97) % texels.size()]);
     for (const ePixelFormat target : kTargets) {
       for (const cStateCase& c : kStates) {
         for (const cShape& s : shapes) {
