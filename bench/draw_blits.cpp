@@ -1,6 +1,7 @@
-// Drawing costs against memcpy of the same bytes, measured in one run: opaque and
-// colour-keyed blits of a 256 x 256 sprite into the back buffer for every back end and
-// depth, and the present conversion of a 640 x 480 frame into the window's pixels.
+// Drawing costs against memcpy of the same bytes, measured in one run: opaque, colour-keyed,
+// mirrored and tinted blits of a 256 x 256 sprite into the back buffer for every back end
+// and depth (Direct3D at 16 bits windowed onto A1R5G5B5, full screen onto R5G6B5), and the
+// present conversion of a 640 x 480 frame into the window's pixels.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -20,7 +21,7 @@ constexpr int kSide = 256;
 struct Mode {
   int bDirect3D, nBpp, bWindow;
 };
-const Mode kModes[] = {{1, 32, 1}, {1, 16, 1}, {0, 8, 0}, {0, 16, 0}, {0, 32, 0}};
+const Mode kModes[] = {{1, 32, 1}, {1, 16, 1}, {0, 8, 0}, {0, 16, 0}, {0, 32, 0}, {1, 16, 0}};
 
 // A sprite of a typical shape: transparent margins left and right of an opaque middle,
 // and a transparent row every sixteenth.
@@ -49,7 +50,10 @@ bool BringUp(const Mode& mode, DDSURFACEDATA& sprite, bool keyed) {
   return true;
 }
 
-void Blit(benchmark::State& state, bool keyed) {
+enum class eBlitKind { kOpaque, kKeyed, kMirrored, kTinted };
+
+void Blit(benchmark::State& state, eBlitKind kind) {
+  const bool keyed = kind != eBlitKind::kOpaque;
   const Mode& mode = kModes[state.range(0)];
   DDSURFACEDATA sprite;
   if (!BringUp(mode, sprite, keyed)) {
@@ -58,20 +62,32 @@ void Blit(benchmark::State& state, bool keyed) {
     return;
   }
   const DWORD flags = keyed ? 1 : 0;
+  // The tint of a colour-blend pair: the sprite's colours with grey added.
+  const DDBLEND tint = {0xFF404040u, 7};
   for (auto _ : state) {
-    DDBlt(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, 0, 0, flags);
+    switch (kind) {
+      case eBlitKind::kMirrored: DDStretchBlt(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, kSide, 0, -kSide, kSide, flags); break;
+      case eBlitKind::kTinted: DDBltEx(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, 0, 0, flags, &tint); break;
+      default: DDBlt(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, 0, 0, flags); break;
+    }
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * kSide * kSide * (mode.nBpp / 8));
-  state.SetLabel(std::string(mode.bDirect3D ? "D3D" : "DD") + std::to_string(mode.nBpp));
+  state.SetLabel(std::string(mode.bDirect3D ? "D3D" : "DD") + std::to_string(mode.nBpp) + (mode.bWindow ? "Window" : "Full"));
   DDReleaseSurface(&sprite);
   DDEnd();
 }
 
-void BM_OpaqueBlit(benchmark::State& state) { Blit(state, false); }
-void BM_KeyedBlit(benchmark::State& state) { Blit(state, true); }
-BENCHMARK(BM_OpaqueBlit)->DenseRange(0, 4);
-BENCHMARK(BM_KeyedBlit)->DenseRange(0, 4);
+void BM_OpaqueBlit(benchmark::State& state) { Blit(state, eBlitKind::kOpaque); }
+void BM_KeyedBlit(benchmark::State& state) { Blit(state, eBlitKind::kKeyed); }
+void BM_MirroredBlit(benchmark::State& state) { Blit(state, eBlitKind::kMirrored); }
+// DirectDraw draws a tinted blit as a plain one.
+void BM_TintedBlit(benchmark::State& state) { Blit(state, eBlitKind::kTinted); }
+BENCHMARK(BM_OpaqueBlit)->DenseRange(0, 5);
+BENCHMARK(BM_KeyedBlit)->DenseRange(0, 5);
+// Direct3D only: DirectDraw keeps mirrored copies of its sheets and draws no negative widths.
+BENCHMARK(BM_MirroredBlit)->Arg(0)->Arg(1)->Arg(5);
+BENCHMARK(BM_TintedBlit)->DenseRange(0, 5);
 
 // The baseline: memcpy of the bytes a blit of the sprite moves, at 1, 2 and 4 bytes per pixel.
 void BM_Memcpy(benchmark::State& state) {

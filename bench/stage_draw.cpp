@@ -36,10 +36,12 @@ constexpr int kSettleFrames = 120;
 struct Mode {
   int bDirect3D, nBpp, bWindow;
 };
-const Mode kModes[] = {{1, 32, 1}, {1, 16, 1}, {0, 8, 0}, {0, 16, 0}, {0, 32, 0}};
+// Direct3D at 16 bits draws onto an A1R5G5B5 back buffer in a window and an R5G6B5 one in
+// full screen.
+const Mode kModes[] = {{1, 32, 1}, {1, 16, 1}, {0, 8, 0}, {0, 16, 0}, {0, 32, 0}, {1, 16, 0}};
 
 std::string ModeName(const Mode& mode) {
-  return std::string(mode.bDirect3D ? "D3D" : "DD") + std::to_string(mode.nBpp);
+  return std::string(mode.bDirect3D ? "D3D" : "DD") + std::to_string(mode.nBpp) + (mode.bWindow ? "Window" : "Full");
 }
 
 // Blank sheets in the rows the frame reads, each filled so that every blit has pixels
@@ -149,7 +151,7 @@ void BM_StageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StageFrame)
     ->ArgNames({"mode", "part"})
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
 // The full-screen background alone (opaque 640x480) against a memcpy of its bytes.
@@ -171,7 +173,7 @@ void BM_BackgroundBlit(benchmark::State& state) {
   ReleaseSheets();
   DDEnd();
 }
-BENCHMARK(BM_BackgroundBlit)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BackgroundBlit)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameMemcpy(benchmark::State& state) {
   const std::size_t bytes = static_cast<std::size_t>(640) * 480 * static_cast<std::size_t>(state.range(0));

@@ -24,9 +24,12 @@ constexpr int kCell = 16, kCols = 30, kRows = 20;
 struct Mode {
   int bDirect3D, nBpp, bWindow;
 };
-const Mode kModes[] = {{1, 32, 1}, {1, 16, 1}, {0, 8, 0}, {0, 16, 0}, {0, 32, 0}};
+// Direct3D at 16 bits windowed draws onto A1R5G5B5, full screen onto R5G6B5.
+const Mode kModes[] = {{1, 32, 1}, {1, 16, 1}, {0, 8, 0}, {0, 16, 0}, {0, 32, 0}, {1, 16, 0}};
 
-std::string Label(const Mode& mode) { return std::string(mode.bDirect3D ? "D3D" : "DD") + std::to_string(mode.nBpp); }
+std::string Label(const Mode& mode) {
+  return std::string(mode.bDirect3D ? "D3D" : "DD") + std::to_string(mode.nBpp) + (mode.bWindow ? "Window" : "Full");
+}
 
 bool BringUp(const Mode& mode) {
   if (!DDInit(mode.bDirect3D, nullptr, 640, 480, mode.nBpp, 0, mode.bWindow, 1, 60, 0, g_FixedSurface,
@@ -76,7 +79,7 @@ void TextPage(benchmark::State& state) {
   font.Release();
   DDEnd();
 }
-BENCHMARK(TextPage)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(TextPage)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // The baseline: the same number of keyed 16 x 16 blits, from a sprite with a transparent
 // border like a glyph's.
@@ -113,7 +116,7 @@ void KeyedBlits(benchmark::State& state) {
   DDReleaseSurface(&sprite);
   DDEnd();
 }
-BENCHMARK(KeyedBlits)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeyedBlits)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 // First use: a page drawn with a source that has rendered nothing yet; with the caches,
 // making the font (which renders and lays out both caches) is counted too.

@@ -280,7 +280,12 @@ int DisplayRefreshRateKnown() {
 }
 
 int DesktopBitsPerPixel() {
-  if (!g_Display.bVideoInited) return 32;
+  // Asked at start-up, before the display window exists: the desktop must be read then,
+  // or a 16-bit desktop would pass for a 32-bit one and refuse a 16-bit window.
+  if (!g_Display.bVideoInited) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 32;
+    g_Display.bVideoInited = true;
+  }
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 32;
   const int bits = SDL_BITSPERPIXEL(mode.format);

@@ -34,36 +34,3 @@ bool cPixelBuffer::Create(int width, int height, ePixelFormat pixelFormat) {
   bytes.assign(static_cast<std::size_t>(nPitch) * height, 0);
   return true;
 }
-
-namespace {
-constexpr std::uint32_t DdPixelsWiden(std::uint32_t v, std::uint32_t max) { return (v * 255u + max / 2) / max; }
-constexpr std::uint32_t Narrow(std::uint32_t v, std::uint32_t max) { return (v * max + 127u) / 255u; }
-}  // namespace
-
-std::uint32_t PixelToArgb(ePixelFormat format, std::uint32_t p) {
-  switch (format) {
-    case ePixelFormat::kP8: return 0;
-    case ePixelFormat::kR5G6B5:
-      return 0xFF000000u | (DdPixelsWiden((p >> 11) & 31, 31) << 16) | (DdPixelsWiden((p >> 5) & 63, 63) << 8) |
-             DdPixelsWiden(p & 31, 31);
-    case ePixelFormat::kA1R5G5B5:
-      return ((p & 0x8000u) ? 0xFF000000u : 0u) | (DdPixelsWiden((p >> 10) & 31, 31) << 16) |
-             (DdPixelsWiden((p >> 5) & 31, 31) << 8) | DdPixelsWiden(p & 31, 31);
-    case ePixelFormat::kX8R8G8B8: return p | 0xFF000000u;
-    case ePixelFormat::kA8R8G8B8: return p;
-  }
-  return 0;
-}
-
-std::uint32_t ArgbToPixel(ePixelFormat format, std::uint32_t c) {
-  const std::uint32_t a = c >> 24, r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
-  switch (format) {
-    case ePixelFormat::kP8: return 0;
-    case ePixelFormat::kR5G6B5: return (Narrow(r, 31) << 11) | (Narrow(g, 63) << 5) | Narrow(b, 31);
-    case ePixelFormat::kA1R5G5B5:
-      return ((a >= 128) ? 0x8000u : 0u) | (Narrow(r, 31) << 10) | (Narrow(g, 31) << 5) | Narrow(b, 31);
-    case ePixelFormat::kX8R8G8B8: return c | 0xFF000000u;
-    case ePixelFormat::kA8R8G8B8: return c;
-  }
-  return 0;
-}

@@ -56,9 +56,40 @@ struct cPixelBuffer {
 // The largest surface side the software devices make.
 constexpr int kMaxSurfaceSide = 16384;
 
+// Five, six and eight-bit channels widened to 8 bits and 8 bits narrowed back, each to the
+// nearest value, so that a narrowed widened channel is the channel again.
+constexpr std::uint32_t WidenChannel(std::uint32_t v, std::uint32_t max) { return (v * 255u + max / 2) / max; }
+constexpr std::uint32_t NarrowChannel(std::uint32_t v, std::uint32_t max) { return (v * max + 127u) / 255u; }
+
 // Raw pixel to 0xAARRGGBB: channels widened to 8 bits, rounded to the nearest value;
 // formats without alpha read as opaque. Palettised pixels have no colour here (0).
-std::uint32_t PixelToArgb(ePixelFormat format, std::uint32_t pixel);
+// Inline: the pixel loops call it per pixel with a format they know, and the switch folds.
+constexpr std::uint32_t PixelToArgb(ePixelFormat format, std::uint32_t p) {
+  switch (format) {
+    case ePixelFormat::kP8: return 0;
+    case ePixelFormat::kR5G6B5:
+      return 0xFF000000u | (WidenChannel((p >> 11) & 31, 31) << 16) | (WidenChannel((p >> 5) & 63, 63) << 8) |
+             WidenChannel(p & 31, 31);
+    case ePixelFormat::kA1R5G5B5:
+      return ((p & 0x8000u) ? 0xFF000000u : 0u) | (WidenChannel((p >> 10) & 31, 31) << 16) |
+             (WidenChannel((p >> 5) & 31, 31) << 8) | WidenChannel(p & 31, 31);
+    case ePixelFormat::kX8R8G8B8: return p | 0xFF000000u;
+    case ePixelFormat::kA8R8G8B8: return p;
+  }
+  return 0;
+}
 // 0xAARRGGBB to a raw pixel, each channel narrowed to the nearest value, so that
 // PixelToArgb and ArgbToPixel give a pixel back unchanged.
-std::uint32_t ArgbToPixel(ePixelFormat format, std::uint32_t argb);
+constexpr std::uint32_t ArgbToPixel(ePixelFormat format, std::uint32_t c) {
+  const std::uint32_t a = c >> 24, r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+  switch (format) {
+    case ePixelFormat::kP8: return 0;
+    case ePixelFormat::kR5G6B5: return (NarrowChannel(r, 31) << 11) | (NarrowChannel(g, 63) << 5) | NarrowChannel(b, 31);
+    case ePixelFormat::kA1R5G5B5:
+      return ((a >= 128) ? 0x8000u : 0u) | (NarrowChannel(r, 31) << 10) | (NarrowChannel(g, 31) << 5) |
+             NarrowChannel(b, 31);
+    case ePixelFormat::kX8R8G8B8: return c | 0xFF000000u;
+    case ePixelFormat::kA8R8G8B8: return c;
+  }
+  return 0;
+}

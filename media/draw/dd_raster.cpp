@@ -1,61 +1,17 @@
 #include "media/draw/dd_raster.h"
 
 #include "media/draw/fade_span.h"
+#include "media/draw/quad_span.h"
+#include "media/draw/texel_combine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
-
-inline std::uint32_t Mul255(std::uint32_t a, std::uint32_t b) { return Div255Round(a * b); }
-
-inline std::uint32_t DdRasterChannel(std::uint32_t c, int shift) { return (c >> shift) & 255u; }
-
-std::uint32_t ColourOp(int op, std::uint32_t t, std::uint32_t d, std::uint32_t factor) {
-  std::uint32_t out = 0;
-  const std::uint32_t share = factor >> 24;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const std::uint32_t a = DdRasterChannel(t, shift), b = DdRasterChannel(d, shift);
-    std::uint32_t v;
-    switch (op) {
-      case D3DTOP_BLENDFACTORALPHA: v = Div255Round(a * share + DdRasterChannel(factor, shift) * (255 - share)); break;
-      case D3DTOP_SELECTARG1: v = a; break;
-      case D3DTOP_SELECTARG2:
-      case D3DTOP_DISABLE: v = b; break;
-      case D3DTOP_ADD: v = std::min(255u, a + b); break;
-      case D3DTOP_SUBTRACT: v = a > b ? a - b : 0; break;
-      default: v = Mul255(a, b); break;
-    }
-    out |= v << shift;
-  }
-  return out;
-}
-
-std::uint32_t AlphaOp(int op, std::uint32_t t, std::uint32_t d) {
-  const std::uint32_t a = t >> 24, b = d >> 24;
-  switch (op) {
-    case D3DTOP_SELECTARG1: return a;
-    case D3DTOP_SELECTARG2:
-    case D3DTOP_DISABLE: return b;
-    case D3DTOP_ADD: return std::min(255u, a + b);
-    case D3DTOP_SUBTRACT: return a > b ? a - b : 0;
-    default: return Mul255(a, b);
-  }
-}
-
-// Source-alpha blending of every channel, alpha included.
-inline std::uint32_t Blend(std::uint32_t s, std::uint32_t d) {
-  const std::uint32_t a = s >> 24;
-  if (a == 255) return s;
-  if (a == 0) return d;
-  std::uint32_t out = 0;
-  for (int shift = 0; shift <= 24; shift += 8)
-    out |= Div255Round(DdRasterChannel(s, shift) * a + DdRasterChannel(d, shift) * (255 - a)) << shift;
-  return out;
-}
 
 inline int DdRasterFloorDiv(long long n, long long d) {
   long long q = n / d;
@@ -74,52 +30,16 @@ inline int Sample(int s, int ss, int d, int i) {
   return DdRasterFloorDiv(2LL * s * d + (2LL * i + 1) * ss, 2LL * d);
 }
 
-// One texel that is neither wholly opaque nor wholly transparent (or a 16-bit one).
-inline void QuadTexel32(std::uint32_t& out, std::uint32_t in, bool bDstAlpha) {
-  const std::uint32_t a = in >> 24;
-  if (a == 255) {
-    out = in;
-  } else if (a != 0) {
-    out = Blend(in, bDstAlpha ? out : (out | 0xFF000000u));
-  }
-}
+// Texels are gathered this many at a time for a row that does not read its texture row
+// straight through (mirrored, stretched or wrapping).
+constexpr int kGatherChunk = 256;
 
-// Texels eight at a time: the alpha bits of the eight AND-ed together are all set only
-// when every texel is opaque, and OR-ed together all clear only when none is; such blocks
-// are copied or skipped whole, in one pass over the row.
-constexpr std::uint64_t kAlpha32 = 0xFF000000FF000000ull;
-constexpr std::uint64_t kAlpha16 = 0x8000800080008000ull;
-
-// Opaque 32-bit texels copied as they are, transparent ones skipped, the rest blended.
-void Quad32Plain(std::uint32_t* out, const std::uint32_t* in, int n, bool bDstAlpha) {
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t w[4];
-    std::memcpy(w, in + i, sizeof w);
-    if (((w[0] & w[1] & w[2] & w[3]) & kAlpha32) == kAlpha32) {
-      std::memcpy(out + i, w, sizeof w);
-    } else if (((w[0] | w[1] | w[2] | w[3]) & kAlpha32) != 0) {
-      for (int k = 0; k < 8; ++k) QuadTexel32(out[i + k], in[i + k], bDstAlpha);
-    }
-  }
-  for (; i < n; ++i) QuadTexel32(out[i], in[i], bDstAlpha);
-}
-
-// A1R5G5B5 onto A1R5G5B5: texels with the alpha bit are copied, the others skipped.
-void Quad16Plain(std::uint16_t* out, const std::uint16_t* in, int n) {
-  int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    std::uint64_t w[4];
-    std::memcpy(w, in + i, sizeof w);
-    if (((w[0] & w[1] & w[2] & w[3]) & kAlpha16) == kAlpha16) {
-      std::memcpy(out + i, w, sizeof w);
-    } else if (((w[0] | w[1] | w[2] | w[3]) & kAlpha16) != 0) {
-      for (int k = 0; k < 16; ++k)
-        if (in[i + k] & 0x8000u) out[i + k] = in[i + k];
-    }
-  }
-  for (; i < n; ++i)
-    if (in[i] & 0x8000u) out[i] = in[i];
+// The general rule for a pair of formats without a row pass (8-bit).
+void QuadPixelByPixel(cPixelBuffer& dst, int px, int py, const cPixelBuffer& tex, int tx, int ty,
+                      const cQuadState& state) {
+  const std::uint32_t d = PixelToArgb(dst.format, dst.Get(px, py));
+  const std::uint32_t r = CombineTexel(state, PixelToArgb(tex.format, tex.Get(tx, ty)), d);
+  if (r != d) dst.Put(px, py, ArgbToPixel(dst.format, r));
 }
 
 }  // namespace
@@ -136,46 +56,49 @@ void DrawTexturedQuad(cPixelBuffer& dst, const cPixelBuffer& tex, int x, int y, 
   if (i0_64 >= i1_64 || j0_64 >= j1_64) return;
   const int i0 = static_cast<int>(i0_64), i1 = static_cast<int>(i1_64);
   const int j0 = static_cast<int>(j0_64), j1 = static_cast<int>(j1_64);
-  const bool bPlainColour =
-      state.nColorOp == D3DTOP_SELECTARG1 ||
-      (state.nColorOp == D3DTOP_MODULATE && (state.dwDiffuse & 0x00FFFFFFu) == 0x00FFFFFFu);
-  const bool bPlainAlpha = state.nAlphaOp == D3DTOP_SELECTARG1 ||
-                           (state.nAlphaOp == D3DTOP_MODULATE && (state.dwDiffuse >> 24) == 255);
-  const bool bUnscaled = sw == w && sh == h && std::int64_t{sx} + i0 >= 0 && std::int64_t{sx} + i1 <= tex.nWidth;
-  if (bPlainColour && bPlainAlpha && bUnscaled) {
-    const bool b32 = tex.format == ePixelFormat::kA8R8G8B8 &&
-                     (dst.format == ePixelFormat::kX8R8G8B8 || dst.format == ePixelFormat::kA8R8G8B8);
-    const bool b16 = tex.format == ePixelFormat::kA1R5G5B5 && dst.format == ePixelFormat::kA1R5G5B5;
-    if (b32 || b16) {
-      for (int j = j0; j < j1; ++j) {
-        const int ty = Wrap(std::int64_t{sy} + j, tex.nHeight);
-        if (b32) {
-          Quad32Plain(reinterpret_cast<std::uint32_t*>(dst.Row(y + j)) + x + i0,
-                      reinterpret_cast<const std::uint32_t*>(tex.Row(ty)) + sx + i0, i1 - i0,
-                      dst.format == ePixelFormat::kA8R8G8B8);
-        } else {
-          Quad16Plain(reinterpret_cast<std::uint16_t*>(dst.Row(y + j)) + x + i0,
-                      reinterpret_cast<const std::uint16_t*>(tex.Row(ty)) + sx + i0, i1 - i0);
-        }
-      }
-      return;
+  const cQuadRowPass& pass = PrepareQuadRowPass(tex.format, dst.format, state);
+  if (!pass) {
+    for (int j = j0; j < j1; ++j) {
+      const int ty = Wrap(Sample(sy, sh, h, j), tex.nHeight);
+      for (int i = i0; i < i1; ++i) QuadPixelByPixel(dst, x + i, y + j, tex, Wrap(Sample(sx, sw, w, i), tex.nWidth), ty, state);
     }
+    return;
   }
+  const int n = i1 - i0;
+  const int tb = tex.BytesPerPixel(), db = dst.BytesPerPixel();
+  // The columns are the same on every row. A row that reads its texture row straight
+  // through (same width, not mirrored, inside the texture) hands the texels over where
+  // they lie; any other has them gathered column by column.
+  const int first = Sample(sx, sw, w, i0);
+  const bool bStraight = sw == w && first >= 0 && std::int64_t{first} + n <= tex.nWidth;
+  thread_local std::vector<int> columns;
+  if (!bStraight) {
+    columns.resize(static_cast<std::size_t>(n));
+    for (int i = i0; i < i1; ++i) columns[static_cast<std::size_t>(i - i0)] = Wrap(Sample(sx, sw, w, i), tex.nWidth);
+  }
+  alignas(16) std::uint8_t gathered[kGatherChunk * 4];
   for (int j = j0; j < j1; ++j) {
-    const int ty = Wrap(Sample(sy, sh, h, j), tex.nHeight);
-    for (int i = i0; i < i1; ++i) {
-      const int tx = Wrap(Sample(sx, sw, w, i), tex.nWidth);
-      const std::uint32_t d = PixelToArgb(dst.format, dst.Get(x + i, y + j));
-      const std::uint32_t r = CombineTexel(state, PixelToArgb(tex.format, tex.Get(tx, ty)), d);
-      if (r != d) dst.Put(x + i, y + j, ArgbToPixel(dst.format, r));
+    const std::uint8_t* texRow = tex.Row(Wrap(Sample(sy, sh, h, j), tex.nHeight));
+    std::uint8_t* out = dst.Row(y + j) + static_cast<std::ptrdiff_t>(x + i0) * db;
+    if (bStraight) {
+      pass.Run(out, texRow + static_cast<std::ptrdiff_t>(first) * tb, n);
+      continue;
+    }
+    for (int k = 0; k < n; k += kGatherChunk) {
+      const int m = std::min(kGatherChunk, n - k);
+      const int* col = columns.data() + k;
+      if (tb == 2) {
+        for (int c = 0; c < m; ++c) std::memcpy(gathered + 2 * c, texRow + 2 * col[c], 2);
+      } else {
+        for (int c = 0; c < m; ++c) std::memcpy(gathered + 4 * c, texRow + 4 * col[c], 4);
+      }
+      pass.Run(out + static_cast<std::ptrdiff_t>(k) * db, gathered, m);
     }
   }
 }
 
 std::uint32_t CombineTexel(const cQuadState& state, std::uint32_t t, std::uint32_t d) {
-  const std::uint32_t s = (AlphaOp(state.nAlphaOp, t, state.dwDiffuse) << 24) |
-                          ColourOp(state.nColorOp, t, state.dwDiffuse, state.dwTextureFactor);
-  return Blend(s, d);
+  return TexelBlend(TexelSource(state, t), d);
 }
 
 void DrawTurnedQuad(cPixelBuffer& dst, const cPixelBuffer& tex, double originX, double originY, double cosA,
@@ -199,14 +122,9 @@ void DrawTurnedQuad(cPixelBuffer& dst, const cPixelBuffer& tex, double originX, 
   auto column = [](double v, int limit) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(limit))); };
   const int x0 = column(std::floor(minX), dst.nWidth), x1 = column(std::ceil(maxX) + 1, dst.nWidth);
   const int y0 = column(std::floor(minY), dst.nHeight), y1 = column(std::ceil(maxY) + 1, dst.nHeight);
-  const bool bPlain =
-      (state.nColorOp == D3DTOP_SELECTARG1 ||
-       (state.nColorOp == D3DTOP_MODULATE && (state.dwDiffuse & 0x00FFFFFFu) == 0x00FFFFFFu)) &&
-      (state.nAlphaOp == D3DTOP_SELECTARG1 || (state.nAlphaOp == D3DTOP_MODULATE && (state.dwDiffuse >> 24) == 255));
-  const bool b32 = bPlain && tex.format == ePixelFormat::kA8R8G8B8 &&
-                   (dst.format == ePixelFormat::kX8R8G8B8 || dst.format == ePixelFormat::kA8R8G8B8);
-  const bool b16 = bPlain && tex.format == ePixelFormat::kA1R5G5B5 && dst.format == ePixelFormat::kA1R5G5B5;
-  const bool bDstAlpha = dst.format == ePixelFormat::kA8R8G8B8;
+  // Each pixel goes through the row pass of its formats and state, one texel long.
+  const cQuadRowPass& pass = PrepareQuadRowPass(tex.format, dst.format, state);
+  const int tb = tex.BytesPerPixel(), db = dst.BytesPerPixel();
   // A rectangle inside the texture needs no wrapping.
   const long long left = bMirrorX ? static_cast<long long>(sx) - sw : sx, top = bMirrorY ? static_cast<long long>(sy) - sh : sy;
   const bool bInside = left >= 0 && top >= 0 && left + sw <= tex.nWidth && top + sh <= tex.nHeight;
@@ -239,24 +157,11 @@ void DrawTurnedQuad(cPixelBuffer& dst, const cPixelBuffer& tex, double originX, 
         tx = Wrap(tx, tex.nWidth);
         ty = Wrap(ty, tex.nHeight);
       }
-      if (b32) {
-        // As the axis-aligned quad: opaque texels copied, transparent ones skipped.
-        std::uint32_t t, out;
-        std::memcpy(&t, tex.Row(ty) + 4 * tx, 4);
-        std::memcpy(&out, dst.Row(py) + 4 * px, 4);
-        QuadTexel32(out, t, bDstAlpha);
-        std::memcpy(dst.Row(py) + 4 * px, &out, 4);
-        continue;
+      if (pass) {
+        pass.Run(dst.Row(py) + static_cast<std::ptrdiff_t>(px) * db, tex.Row(ty) + static_cast<std::ptrdiff_t>(tx) * tb, 1);
+      } else {
+        QuadPixelByPixel(dst, px, py, tex, tx, ty, state);
       }
-      if (b16) {
-        std::uint16_t t;
-        std::memcpy(&t, tex.Row(ty) + 2 * tx, 2);
-        if (t & 0x8000u) std::memcpy(dst.Row(py) + 2 * px, &t, 2);
-        continue;
-      }
-      const std::uint32_t d = PixelToArgb(dst.format, dst.Get(px, py));
-      const std::uint32_t r = CombineTexel(state, PixelToArgb(tex.format, tex.Get(tx, ty)), d);
-      if (r != d) dst.Put(px, py, ArgbToPixel(dst.format, r));
     }
   }
 }
@@ -276,7 +181,7 @@ void DrawColorQuad(cPixelBuffer& dst, int x, int y, int w, int h, D3DCOLOR colou
   for (int py = y0; py < y1; ++py)
     for (int px = x0; px < x1; ++px) {
       const std::uint32_t d = PixelToArgb(dst.format, dst.Get(px, py));
-      const std::uint32_t r = Blend(colour, d);
+      const std::uint32_t r = TexelBlend(colour, d);
       if (r != d) dst.Put(px, py, ArgbToPixel(dst.format, r));
     }
 }
