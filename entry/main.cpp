@@ -28,6 +28,7 @@
 #include "app/frame_timing.h"
 #include "frontend/play_services_install.h"
 #include "frontend/scene_install.h"
+#include "platform/file_browser.h"
 #include "platform/tool_socket.h"
 #include "platform/win_window.h"
 #include "shell/win_main.h"
@@ -98,6 +99,6 @@ int main(int argc, char** argv) {
 
   const char* tool = std::getenv(kToolSocketVariable);
   const int nCmdShow = tool != nullptr && tool[0] != '\0' ? kTestPlayShowCommand : SW_SHOWNORMAL;
-  const std::string cmdLine = JoinArguments(argc, argv);
+  const std::string cmdLine = CommandLineStagePath(JoinArguments(argc, argv));
   return WinMain(nullptr, nullptr, cmdLine.c_str(), nCmdShow);
 }

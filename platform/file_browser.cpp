@@ -235,6 +235,13 @@ int HostPathToProgramPath(const std::string& hostPath, std::string& programPath,
   return 1;
 }
 
+std::string CommandLineStagePath(const std::string& line) {
+  const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return line;
+  std::string programPath, error;
+  return HostPathToProgramPath(line, programPath, error) ? programPath : line;
+}
+
 int RunFileBrowser(const FileBrowserRequest& request, FileBrowserResult& result) {
   result.hostPaths.clear();
   tovrel_platform::SetHostError("");

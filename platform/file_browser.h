@@ -51,3 +51,10 @@ std::string ResolveTypedFileName(const FileBrowserRequest& request, const std::s
 // relative to the game folder (the current folder) when the file lies inside it. Refused
 // (0, `error` set) when a character has no CP932 form or the result passes 259 bytes.
 int HostPathToProgramPath(const std::string& hostPath, std::string& programPath, std::string& error);
+
+// The stage path of the command line as the program reads it. The arguments come from the
+// shell in the host's encoding, UTF-8: a name with characters beyond ASCII is mapped as the
+// file browser maps its choice, so that a stage named in Japanese is found. A line of ASCII
+// alone, or one the mapping refuses, stays as typed (the stage load then names it in its
+// refusal).
+std::string CommandLineStagePath(const std::string& line);

@@ -2,6 +2,7 @@
 // and jumping now and then climbs the steps, and the camera follows the hero on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,25 @@ TEST_F(DemoTraceTest, WalkingAndJumpingClimbsTheStepsWithTheCameraFollowing) {
   EXPECT_GE((static_cast<int>(last.Player().dX) >> 5) - 10, 16) << last.strLine;
   EXPECT_GT(last.dScrollX, run.vFrames.front().dScrollX) << last.strLine;
   EXPECT_EQ(last.Player().nFacing, 1);
+}
+
+// A person types the stage's name in the shell, which hands it over in UTF-8; the game
+// reads its paths in CP932 (where 0x5C, the separator, is also the second byte of ソ and
+// 表). A name in Japanese is found and plays, written with "/" or as an absolute path.
+TEST_F(DemoTraceTest, AStageNamedInJapaneseOnTheCommandLinePlays) {
+  ASSERT_EQ(WriteDemoGame(), 1);
+  const std::string name = reinterpret_cast<const char*>(u8"data/stg4/草原ソ表.stg4_811");
+  std::filesystem::copy_file(Dir() + "/data/stg4/stage1.stg4_811", Dir() + "/" + name);
+  for (const std::string& path : {name, Dir() + "/" + name}) {
+    SCOPED_TRACE(path);
+    cPlayRequest request;
+    request.strStagePath = path;
+    request.nFrames = 150;
+    const cPlayResult run = RunPlayer(request);
+    ASSERT_FALSE(run.bTimedOut) << run.strOutput;
+    EXPECT_EQ(run.nExitCode, 0) << run.strOutput;
+    EXPECT_GE(run.FirstPlayIndex(), 0) << run.strOutput;
+  }
 }
 
 }  // namespace
