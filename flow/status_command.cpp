@@ -69,33 +69,35 @@ void ApplySystem(cSceneGame& scene, const std::vector<std::int32_t>& p, std::int
   const int field = P(p, 4);
   const int op = P(p, 5);
   const std::optional<std::int32_t> cur = GetSystemValue(scene, field);
-  if (!cur) return;
+  const std::optional<sStatusRange> range = SystemFieldRange(field);
+  if (!cur || !range) return;
   if (field == kSystemLives && *cur == kUnlimitedLivesValue) return;
   if ((P(p, 14) & 0xFF) != 0) v = PercentOfRounded(*cur, v);
   switch (field) {
-    case kSystemTime: ApplyVarOp(&scene.m_nTimeLeft, v, op, 0, 999); return;
+    case kSystemTime: ApplyVarOp(&scene.m_nTimeLeft, v, op, range->m_nMin, range->m_nMax); return;
     case kSystemScrollX:
-      ApplyVarOp(&g_StageData.m_nAutoScrollX, v, op, -480, 480);
+      ApplyVarOp(&g_StageData.m_nAutoScrollX, v, op, range->m_nMin, range->m_nMax);
       scene.m_ScrollX.SetSpeed(g_StageData.m_nScrollModeX == 1 ? 1 : 0, g_StageData.m_nAutoScrollX);
       return;
     case kSystemScrollY:
-      ApplyVarOp(&g_StageData.m_nAutoScrollY, v, op, -480, 480);
+      ApplyVarOp(&g_StageData.m_nAutoScrollY, v, op, range->m_nMin, range->m_nMax);
       scene.m_ScrollY.SetSpeed(g_StageData.m_nScrollModeY == 1 ? 1 : 0, g_StageData.m_nAutoScrollY);
       return;
-    case kSystemScore: ApplyVarOp(&g_Progress.m_nStageScore, v, op, 0, 999999); return;
-    case kSystemLives: ApplyVarOp(&g_Progress.m_nLives, v, op, 0, 99); return;
+    case kSystemScore: ApplyVarOp(&g_Progress.m_nStageScore, v, op, range->m_nMin, range->m_nMax); return;
+    case kSystemLives: ApplyVarOp(&g_Progress.m_nLives, v, op, range->m_nMin, range->m_nMax); return;
     default: return;
   }
 }
 
 // HP or SP by the percent mode: 0 plain, 1 percent of the maximum, 2 percent of the
 // current value; the new value.
-std::int32_t NewGaugeValue(std::int32_t current, std::int32_t maximum, std::int32_t v, int op, int mode) {
+std::int32_t NewGaugeValue(std::int32_t current, std::int32_t maximum, std::int32_t v, int op, int mode,
+                           const sStatusRange& range) {
   std::int32_t t = current;
   switch (mode) {
-    case 0: ApplyVarOp(&t, v, op, 0, 999999); break;
-    case 1: ApplyVarOp(&t, PercentOfRounded(maximum, v), op, 0, 999999); break;
-    case 2: ApplyVarOp(&t, PercentOfRounded(current, v), op, 0, 999999); break;
+    case 0: ApplyVarOp(&t, v, op, range.m_nMin, range.m_nMax); break;
+    case 1: ApplyVarOp(&t, PercentOfRounded(maximum, v), op, range.m_nMin, range.m_nMax); break;
+    case 2: ApplyVarOp(&t, PercentOfRounded(current, v), op, range.m_nMin, range.m_nMax); break;
     default: break;
   }
   return t;
@@ -103,20 +105,21 @@ std::int32_t NewGaugeValue(std::int32_t current, std::int32_t maximum, std::int3
 
 void ApplyChara(cCharaBase& c, cSceneGame& scene, const std::vector<std::int32_t>& p, std::int32_t v) {
   const int field = P(p, 4);
+  const std::optional<sStatusRange> range = StatusFieldRange(field);
+  if (!range) return;
   const int op = P(p, 5);
   const bool pct = (P(p, 14) & 0xFF) != 0;
   cPaletteChara& d = c.m_Def;
   const std::int8_t v8 = To8(v);
   const std::int16_t v16 = To16(v);
-  auto apply8 = [&](std::int8_t* x, std::int8_t min, std::int8_t max) {
-    ApplyVarOp8(x, pct ? To8(PercentOfRounded8(*x, v8)) : v8, op, min, max);
+  // Each value is kept in its field's range, in the field's width.
+  auto apply8 = [&](std::int8_t* x) {
+    ApplyVarOp8(x, pct ? To8(PercentOfRounded8(*x, v8)) : v8, op, To8(range->m_nMin), To8(range->m_nMax));
   };
-  auto apply16 = [&](std::int16_t* x, std::int16_t min, std::int16_t max) {
-    ApplyVarOp16(x, pct ? To16(PercentOfRounded16(*x, v16)) : v16, op, min, max);
+  auto apply16 = [&](std::int16_t* x) {
+    ApplyVarOp16(x, pct ? To16(PercentOfRounded16(*x, v16)) : v16, op, To16(range->m_nMin), To16(range->m_nMax));
   };
-  auto apply32 = [&](std::int32_t* x, std::int32_t min, std::int32_t max) {
-    ApplyVarOp(x, pct ? PercentOfRounded(*x, v) : v, op, min, max);
-  };
+  auto apply32 = [&](std::int32_t* x) { ApplyVarOp(x, pct ? PercentOfRounded(*x, v) : v, op, range->m_nMin, range->m_nMax); };
   switch (field) {
     case kStatusCharaVar: {
       const int index = P(p, 2);
@@ -124,45 +127,45 @@ void ApplyChara(cCharaBase& c, cSceneGame& scene, const std::vector<std::int32_t
         (void)CheckedAt(c.m_vCharaVar, index);  // reported; nothing written
         return;
       }
-      apply32(&c.m_vCharaVar[static_cast<std::size_t>(index)], kVarMin, kVarMax);
+      apply32(&c.m_vCharaVar[static_cast<std::size_t>(index)]);
       return;
     }
     case kStatusHp: {
-      const std::int32_t t = NewGaugeValue(c.m_nHp, d.m_nMaxHp, v, op, P(p, 15));
+      const std::int32_t t = NewGaugeValue(c.m_nHp, d.m_nMaxHp, v, op, P(p, 15), *range);
       c.AddHp(StatusCommandWrapSub(t, c.m_nHp), 1, P(p, 16));
       return;
     }
     case kStatusSp: {
-      const std::int32_t t = NewGaugeValue(c.m_nSp, d.m_nMaxSp, v, op, P(p, 15));
+      const std::int32_t t = NewGaugeValue(c.m_nSp, d.m_nMaxSp, v, op, P(p, 15), *range);
       c.AddSp(StatusCommandWrapSub(t, c.m_nSp), P(p, 16));
       return;
     }
     case kStatusMaxHp:
-      apply32(&d.m_nMaxHp, 0, 999999);
+      apply32(&d.m_nMaxHp);
       if (d.m_nMaxHp < c.m_nHp) c.m_nHp = d.m_nMaxHp;
       return;
     case kStatusMaxSp:
-      apply32(&d.m_nMaxSp, 0, 999999);
+      apply32(&d.m_nMaxSp);
       if (d.m_nMaxSp < c.m_nSp) c.m_nSp = d.m_nMaxSp;
       return;
-    case kStatusCharaId: apply8(&d.m_nCharaId, 0, 99); return;
-    case kStatusZ: apply8(&d.m_nZ, 0, 7); return;
-    case kStatusMark: apply16(&d.m_nEmblem, 0, 119); return;
+    case kStatusCharaId: apply8(&d.m_nCharaId); return;
+    case kStatusZ: apply8(&d.m_nZ); return;
+    case kStatusMark: apply16(&d.m_nEmblem); return;
     case kStatusSight:
       if (c.m_nKind != 0) return;
-      apply8(&d.m_nSightRange, 0, 40);
+      apply8(&d.m_nSightRange);
       c.m_nSightRange = HblToDot(d.m_nSightRange);
       scene.CreateSpotlight(kSpotlightDarkRow, kSpotlightHoleRow);
       return;
-    case kStatusPower: apply32(&d.m_nBodyPower, kVarMin, kVarMax); return;
-    case kStatusImpact: apply8(&d.m_nBodyImpact, -20, 20); return;
-    case kStatusDefence: apply32(&d.m_nDefence, 0, 999999); return;
-    case kStatusImpactResist: apply8(&d.m_nImpactResist, 0, 20); return;
+    case kStatusPower: apply32(&d.m_nBodyPower); return;
+    case kStatusImpact: apply8(&d.m_nBodyImpact); return;
+    case kStatusDefence: apply32(&d.m_nDefence); return;
+    case kStatusImpactResist: apply8(&d.m_nImpactResist); return;
     case kStatusStop:
-      apply16(&d.m_nStopEase, 0, 200);
+      apply16(&d.m_nStopEase);
       c.m_dFriction = AccelParamToStep(d.m_nStopEase);
       return;
-    case kStatusScore: apply32(&d.m_nScore, kVarMin, kVarMax); return;
+    case kStatusScore: apply32(&d.m_nScore); return;
     default: return;
   }
 }

@@ -41,6 +41,12 @@ std::int32_t SubStepsDivisor() { return g_StageData.m_nSubSteps > 0 ? g_StageDat
 
 bool OppositeSigns(double a, double b) { return (a > kEpsilon && b < -kEpsilon) || (a < -kEpsilon && b > kEpsilon); }
 
+// Jumps are computed with the strength of gravity, whatever its direction: a stage whose
+// gravity pulls upward (a negative gravity) gives a jump the speed and the apex time that
+// the same pull downward gives it. The speed is then always upward and finite, where the
+// signed gravity would take the root of a negative number and every jump would be lost.
+double JumpGravityStep() { return std::fabs(g_StageData.m_dGravityStep); }
+
 const cEdMove* MoveBlockOf(const cFlowCmdRun* run) {
   if (run == nullptr || run->m_lpCmd == nullptr) return nullptr;
   return run->m_lpCmd->m_pMove.get();
@@ -74,17 +80,22 @@ double cCharaBase::JumpSpeed(double dHeight) const {
   // A negative height (damaged data) would take the root of a negative number: it is a
   // jump of height 0, whose apex is a step away.
   if (dHeight < 0) dHeight = 0;
-  const double g = g_StageData.m_dGravityStep;
+  const double g = JumpGravityStep();
   double v = (-g - std::sqrt(g * (g + 8 * dHeight))) / 2;
-  if (m_nKind == 0) v = v * (0.99 - 0.025 * g_StageData.m_dGravity);
+  if (m_nKind == 0) v = v * (0.99 - 0.025 * std::fabs(g_StageData.m_dGravity));
   return v;
 }
 
 double cCharaBase::JumpSpeedFromHbl(std::int8_t nHbl) const { return JumpSpeed(nHbl * 16); }
 
-// Without gravity the quotient is not finite; TruncToInt gives it a defined value.
+// Without gravity a jump has no speed (the limit of the speed above as the pull fades) and
+// nothing slows it: its apex is taken as reached at once, on the sub-steps of the frame it
+// starts in, instead of dividing 0 by 0. A quotient beyond the int32 gets the value
+// TruncToInt gives it.
 std::int32_t cCharaBase::JumpApexSteps(double dSpeed) const {
-  return TruncToInt(g_StageData.m_dSubSteps - dSpeed / g_StageData.m_dGravityStep);
+  const double g = JumpGravityStep();
+  if (g == 0.0) return TruncToInt(g_StageData.m_dSubSteps);
+  return TruncToInt(g_StageData.m_dSubSteps - dSpeed / g);
 }
 
 std::int32_t cCharaBase::JumpApexTime(std::int8_t nHbl) const {

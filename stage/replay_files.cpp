@@ -89,22 +89,21 @@ int LoadReplay(cReplay& replay, const char* path, cStageData& stage, cStageData&
   auto readStage = std::make_unique<cStageData>();
   cReplay readReplay;
   cProgress readProgress = progress;
+  // A refused file is refused with its box alone: the bad indices its records made are
+  // not reported.
+  const auto refuse = [&](const char* reason) {
+    in->DiscardAccessReports();
+    ShowDamage(name, reason);
+    return 0;
+  };
   readStage->Read(*in);
-  if (in->Damaged() || in->Truncated()) {
-    ShowDamage(name, in->DamageReason());
-    return 0;
-  }
+  if (in->Damaged() || in->Truncated()) return refuse(in->DamageReason());
   readReplay.Read(*in);
-  if (readReplay.Damage() != REPLAYDAMAGE_NONE) {
-    ShowDamage(name, ReplayDamageText(readReplay.Damage()));
-    return 0;
-  }
+  if (readReplay.Damage() != REPLAYDAMAGE_NONE) return refuse(ReplayDamageText(readReplay.Damage()));
   if (g_nFileVersion > kLastVersionWithoutProgress) {
     readProgress.Read(*in);
-    if (in->Damaged() || in->Truncated()) {
-      ShowDamage(name, in->Damaged() ? in->DamageReason() : "進行状況の記録が途中で切れています");
-      return 0;
-    }
+    if (in->Damaged() || in->Truncated())
+      return refuse(in->Damaged() ? in->DamageReason() : "進行状況の記録が途中で切れています");
   }
   stage = std::move(*readStage);
   CopyStageSettings(pristine, stage);

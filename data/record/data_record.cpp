@@ -164,15 +164,15 @@ void cDataRecord::Read(cDataReader& in) {
       entry = &members[static_cast<std::size_t>(i)];
     } else {
       // More members than this version has: corrupt data, reported as a bad index (the
-      // program then closes in order). The bytes land in member 0; without a member to
+      // program then closes in order) once the data is read and not refused. The bytes land in member 0; without a member to
       // receive them, or past a few such lines, the data counts as damaged.
       const std::int32_t surplus = i - static_cast<std::int32_t>(members.size());
       if (members.empty() || surplus >= kMaxSurplusReports) {
-        if (surplus < kMaxSurplusReports) ReportCheckedAccessFailure('V', i, members.size(), sizeof(DATAMEMBER));
+        if (surplus < kMaxSurplusReports) in.DeferAccessReport('V', i, members.size(), sizeof(DATAMEMBER));
         in.MarkDamaged(DATADAMAGE_SURPLUS_MEMBERS);
         break;
       }
-      ReportCheckedAccessFailure('V', i, members.size(), sizeof(DATAMEMBER));
+      in.DeferAccessReport('V', i, members.size(), sizeof(DATAMEMBER));
       entry = &members[0];
     }
     const std::size_t bytes = MemberBytes(*entry);
@@ -200,7 +200,7 @@ void cDataRecord::ReadStrings(cDataReader& in) {
       in.MarkDamaged(DATADAMAGE_SURPLUS_TEXTS);
       break;
     }
-    ReportCheckedAccessFailure('V', i, strings.size(), sizeof(DATASTRING));
+    in.DeferAccessReport('V', i, strings.size(), sizeof(DATASTRING));
     if (strings.empty()) {
       std::string skipped;
       ReadString(skipped, in);

@@ -32,8 +32,10 @@ constexpr cStageIntRange kStageIntRanges[] = {
     {"m_nLimitRight", &cStageData::m_nLimitRight, -kStageRangeBlocks, kStageRangeBlocks},
     {"m_nLimitTop", &cStageData::m_nLimitTop, -kStageRangeBlocks, kStageRangeBlocks},
     {"m_nLimitBottom", &cStageData::m_nLimitBottom, -kStageRangeBlocks, kStageRangeBlocks},
-    // The frame rate paces the frames and times the blinking of the time display.
-    {"m_nStageFps", &cStageData::m_nStageFps, 1, 1000},
+    // The frame rate paces the frames and times the blinking of the time display. A rate
+    // of 0 is a stage whose frames are never held (the frame limiters let every frame
+    // through), and so is every rate below it: those are brought to 0.
+    {"m_nStageFps", &cStageData::m_nStageFps, 0, 1000},
     {"m_nTimeLimit", &cStageData::m_nTimeLimit, 0, kStageRangeTime},
     {"m_nTimeWarning", &cStageData::m_nTimeWarning, 0, kStageRangeTime},
     {"m_nAutoScrollX", &cStageData::m_nAutoScrollX, -kStageRangeAutoScroll, kStageRangeAutoScroll},

@@ -236,8 +236,9 @@ TEST_F(DataRecordTest, SurplusMembersAndTextsAreReportedAndClose) {
 }
 
 // Up to 16 surplus members or texts are each reported and read into the first one; the
-// 17th makes the data damaged without another line, so a hostile count cannot log without
-// end. Both sides of the cap, for members and for texts.
+// 17th makes the data damaged, so a hostile count cannot log without end, and damaged data
+// is refused with no bad index reported at all. Both sides of the cap, for members and
+// for texts.
 TEST_F(DataRecordTest, SurplusCapAllowsSixteenAndRefusesSeventeen) {
   struct Case {
     const char* what;
@@ -264,7 +265,7 @@ TEST_F(DataRecordTest, SurplusCapAllowsSixteenAndRefusesSeventeen) {
     cExample rec;
     ReadAt(rec, 811, body.Get());
     EXPECT_EQ(m_Damage, c.damage);
-    EXPECT_EQ(CountPostedMessages(WM_CLOSE), 16);
+    EXPECT_EQ(CountPostedMessages(WM_CLOSE), c.damage == DATADAMAGE_NONE ? 16 : 0);
     if (c.damage == DATADAMAGE_NONE) {
       // The last surplus value is the one the first member or text keeps.
       if (c.texts)

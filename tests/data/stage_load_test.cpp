@@ -258,6 +258,72 @@ TEST_F(StageLoad, TheIntegrityCheckTestsTheSentinelOfFilesFrom174) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A stage whose member count runs past its member table: each surplus member is a bad
+// index, reported (a line, and the program asked to close) when the stage is read. When so
+// many come that the file counts as damaged, the file is refused with its box alone: no
+// bad index is reported and the game goes on.
+TEST_F(StageLoad, SurplusMembersAreReportedOnlyWhenTheStageIsAccepted) {
+  const struct {
+    const char* what;
+    std::int32_t surplus;
+    bool bytesForThem;  // the surplus members' bytes are in the file
+    int loaded;
+    std::vector<std::string> boxes;
+    int errLines;
+  } cases[] = {
+      {"two surplus members, the file whole", 2, true, 1, {}, 2},
+      {"twenty surplus members eat the file", 20, false, 0, {kLoadFailed}, 0},
+  };
+  // The loading loop serves the window's messages: the closes asked for during the read
+  // reach the window procedure there.
+  static std::atomic<int> closesServed{0};
+  SetMainWindowHandle(reinterpret_cast<HWND>(std::uintptr_t{0x5150}));
+  g_hWnd = GetMainWindowHandle();
+  SetMainWindowProc([](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+    if (message == WM_CLOSE) ++closesServed;
+    return 0;
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    closesServed = 0;
+    fs::remove_all("data");
+    ForgetDirectoryListings();
+    Write(cGameContent());
+    std::vector<std::uint8_t> bytes = ReadTestFile(HostStage("stage1", 811));
+    std::int32_t count = 0;
+    std::memcpy(&count, bytes.data() + 4, 4);
+    const std::size_t membersEnd = 8 + 416;
+    count += c.surplus;
+    std::memcpy(bytes.data() + 4, &count, 4);
+    if (c.bytesForThem) {
+      // They land in member 0, the width: give them the width it has.
+      const std::vector<std::uint8_t> width(bytes.begin() + 8, bytes.begin() + 12);
+      for (int i = 0; i < c.surplus; ++i)
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(membersEnd), width.begin(), width.end());
+    }
+    WriteTestFile(HostStage("stage1", 811), bytes);
+    ForgetDirectoryListings();
+    ClearPostedMessages();
+    boxes.shown.clear();
+    ASSERT_EQ(OpenReportLog("Report_Game.txt"), 1);
+
+    EXPECT_EQ(LoadStageForPlay(GameStagePath("stage1").c_str(), 0, &g_StageDataOrg), c.loaded);
+    EXPECT_EQ(Texts(boxes.shown), c.boxes);
+    const std::vector<std::uint8_t> log = ReadTestFile("Report_Game.txt");
+    const std::string text(log.begin(), log.end());
+    int errLines = 0;
+    for (std::size_t at = text.find("err V["); at != std::string::npos; at = text.find("err V[", at + 1)) ++errLines;
+    EXPECT_EQ(errLines, c.errLines) << text;
+    EXPECT_EQ(closesServed.load() + Closes(), c.errLines);
+    if (c.errLines > 0) {
+      EXPECT_NE(text.find("err V[98] ( 98 , 12 )"), std::string::npos) << text;
+    }
+  }
+  SetMainWindowProc(nullptr);
+  SetMainWindowHandle(nullptr);
+  g_hWnd = nullptr;
+}
+
 namespace {
 
 // The records a replay carries after its stage body: the replay record and the progress

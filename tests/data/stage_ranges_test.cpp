@@ -88,7 +88,10 @@ TEST_F(StageRangesTest, SettingsOutsideTheirRangesAreClampedWithOneLineEach) {
       {"m_nCollisionLevel", 0, 1, "m_nCollisionLevel の値 0 は範囲 1 ～ 19 の外のため 1 にしました"},
       {"m_nCollisionLevel", 25, 19, "m_nCollisionLevel の値 25 は範囲 1 ～ 19 の外のため 19 にしました"},
       {"m_nHitChecksPerFrame", -1, 0, "m_nHitChecksPerFrame の値 -1 は範囲 0 ～ 5 の外のため 0 にしました"},
-      {"m_nStageFps", 0, 1, "m_nStageFps の値 0 は範囲 1 ～ 1000 の外のため 1 にしました"},
+      // A rate of 0 never holds a frame; below it the rate means the same.
+      {"m_nStageFps", 0, 0, nullptr},
+      {"m_nStageFps", -5, 0, "m_nStageFps の値 -5 は範囲 0 ～ 1000 の外のため 0 にしました"},
+      {"m_nStageFps", 1001, 1000, "m_nStageFps の値 1001 は範囲 0 ～ 1000 の外のため 1000 にしました"},
       {"m_nTimeLimit", 5000, 999, "m_nTimeLimit の値 5000 は範囲 0 ～ 999 の外のため 999 にしました"},
       {"m_nTimeWarning", INT32_MIN, 0, "m_nTimeWarning の値 -2147483648 は範囲 0 ～ 999 の外のため 0 にしました"},
       {"m_nAutoScrollX", INT32_MAX, 6400,

@@ -62,6 +62,14 @@ TEST_F(WorldMapRangesTest, CellsAndEntryNumbersOutsideTheirRangesAreClampedWithO
       {[](cWorldMap& m) -> std::int32_t& { return m.m_vWorld[0].m_vStage[1].m_nReqVar; }, -1, 0,
        "m_vWorld[0].m_vStage[1].m_nReqVar の値 -1 は範囲 0 ～ 1000 の外のため 0 にしました"},
       {[](cWorldMap& m) -> std::int32_t& { return m.m_vWorld[0].m_vStage[1].m_nReqVar; }, 1000, 1000, nullptr},
+      // A cell names one of the ten chip kinds: cell (3, 2) is entry 2 x 32 + 3.
+      {[](cWorldMap& m) -> std::int32_t& { return m.m_vCell[67]; }, 10, 9,
+       "m_vCell[67] の値 10 は範囲 0 ～ 9 の外のため 9 にしました"},
+      {[](cWorldMap& m) -> std::int32_t& { return m.m_vCell[67]; }, -2, 0,
+       "m_vCell[67] の値 -2 は範囲 0 ～ 9 の外のため 0 にしました"},
+      {[](cWorldMap& m) -> std::int32_t& { return m.m_vCell[14 * 32 + 19]; }, 9, 9, nullptr},
+      // Entries between the width and the pitch are no cells.
+      {[](cWorldMap& m) -> std::int32_t& { return m.m_vCell[25]; }, 1024, 1024, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.lpLine ? c.lpLine : "in range") << " " << c.nIn);
@@ -76,6 +84,21 @@ TEST_F(WorldMapRangesTest, CellsAndEntryNumbersOutsideTheirRangesAreClampedWithO
     else
       EXPECT_EQ(lines, std::vector<std::string>{FileLine(kWorldMapRangesFile, c.lpLine)});
   }
+}
+
+// A map without chip kinds gets one passable kind, which every cell then names.
+TEST_F(WorldMapRangesTest, AMapWithoutChipKindsGetsOnePassableKind) {
+  cWorldMap made = MapWithWorlds();
+  made.m_vChip.clear();
+  made.m_vCell[40] = 3;
+  cWorldMap map;
+  const std::vector<std::string> lines = ReadReporting(map, WrittenBody(made), kWorldMapRangesFile);
+  ASSERT_EQ(map.m_vChip.size(), 1u);
+  EXPECT_EQ(map.m_vChip[0].m_bBlocked, 0);
+  EXPECT_EQ(map.m_vCell[40], 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       FileLine(kWorldMapRangesFile, "m_vChip が空のため通行できるチップを 1 つ加えました"),
+                       FileLine(kWorldMapRangesFile, "m_vCell[40] の値 3 は範囲 0 ～ 0 の外のため 0 にしました")}));
 }
 
 // The writer pulls the start inside the map; a file of another writer may not have.

@@ -63,6 +63,53 @@ TEST_F(MoveSupportTest, JumpSpeedApexAndTime) {
   }
 }
 
+// A jump takes the strength of gravity, not its direction: under a pull upward it starts
+// as fast and lasts as long as under the same pull downward. Without gravity it has no
+// speed and its apex is the step it starts on. No jump is ever NaN.
+TEST_F(MoveSupportTest, JumpsUnderUpwardOrNoGravityAreFinite) {
+  struct Jump {
+    double speed;
+    int steps, time;
+  };
+  const auto jump = [this](double gravity, int level, int kind, std::int8_t height) {
+    g_StageData.m_dGravity = gravity;
+    SetLevel(level);
+    cChara& chara = Chara();
+    chara.m_nKind = kind;
+    const double v = chara.JumpSpeedFromHbl(height);
+    return Jump{v, chara.JumpApexSteps(v), chara.JumpApexTime(height)};
+  };
+  const struct {
+    double gravity;
+    int level, kind;
+    std::int8_t height;
+  } upward[] = {{-0.4, 1, 1, 4}, {-0.4, 1, 0, 4}, {-0.4, 2, 1, 4}, {-0.4, 2, 0, 4}, {-60, 3, 1, 4}, {-2.5, 10, 0, 100}};
+  for (const auto& c : upward) {
+    SCOPED_TRACE(testing::Message() << c.gravity << " " << c.level << " " << c.kind);
+    const Jump up = jump(c.gravity, c.level, c.kind, c.height);
+    const Jump down = jump(-c.gravity, c.level, c.kind, c.height);
+    ASSERT_TRUE(std::isfinite(up.speed));
+    EXPECT_LT(up.speed, 0.0);
+    EXPECT_EQ(up.speed, down.speed);
+    EXPECT_EQ(up.steps, down.steps);
+    EXPECT_EQ(up.time, down.time);
+  }
+  // The hero's jump of 4 half-blocks at n = 1 under a pull of 0.4 upward.
+  const Jump hero = jump(-0.4, 1, 0, 4);
+  EXPECT_NEAR(hero.speed, -7.2110, 1e-4);
+  EXPECT_EQ(hero.steps, 19);
+  EXPECT_EQ(hero.time, 4);
+
+  for (const int level : {1, 2, 10}) {
+    SCOPED_TRACE(level);
+    const Jump none = jump(0.0, level, 0, 4);
+    EXPECT_EQ(none.speed, 0.0);
+    EXPECT_EQ(none.steps, level);
+    EXPECT_EQ(none.time, 1);
+  }
+  g_StageData.m_dGravity = 0.4;
+}
+
 TEST_F(MoveSupportTest, ImpactPowerAndResistance) {
   cChara& chara = Chara();
   chara.ApplyImpact(0, 1, 0);

@@ -301,6 +301,55 @@ TEST_F(StatusValueTest, StatusCommandOnCharacterFields) {
   }
 }
 
+// Every value the status command changes stays in its field's range: set far above and
+// far below (in the field's width), it lands on the range's ends.
+TEST_F(StatusValueTest, StatusCommandKeepsEveryFieldInItsRange) {
+  struct Case {
+    int subject, field;
+    std::int32_t high, low;  // constants set, in the field's width
+    std::int32_t max, min;
+  };
+  const std::vector<Case> cases = {
+      {0, kStatusCharaVar, 2000000000, -2000000000, 999999, -999999},
+      {0, kStatusHp, 2000000000, -2000000000, 999999, 0},
+      {0, kStatusSp, 2000000000, -2000000000, 999999, 0},
+      {0, kStatusMaxHp, 2000000000, -2000000000, 999999, 0},
+      {0, kStatusMaxSp, 2000000000, -2000000000, 999999, 0},
+      {0, kStatusCharaId, 127, -128, 99, 0},
+      {0, kStatusZ, 127, -128, 7, 0},
+      {0, kStatusMark, 32767, -32768, 119, 0},
+      {0, kStatusPower, 2000000000, -2000000000, 999999, -999999},
+      {0, kStatusImpact, 127, -128, 20, -20},
+      {0, kStatusDefence, 2000000000, -2000000000, 999999, 0},
+      {0, kStatusImpactResist, 127, -128, 20, 0},
+      {0, kStatusStop, 32767, -32768, 200, 0},
+      {0, kStatusScore, 2000000000, -2000000000, 999999, -999999},
+      {5, kSystemTime, 2000000000, -2000000000, 999, 0},
+      {5, kSystemScrollX, 2000000000, -2000000000, 480, -480},
+      {5, kSystemScrollY, 2000000000, -2000000000, 480, -480},
+      {5, kSystemScore, 2000000000, -2000000000, 999999, 0},
+      {5, kSystemLives, 2000000000, -2000000000, 99, 0},
+  };
+  for (const Case& c : cases) {
+    cFlowTestChara chara;
+    g_Progress.m_nLives = 3;
+    const auto value = [&]() {
+      if (c.subject == 5) return GetSystemValue(*m_pScene, c.field).value_or(INT_MIN);
+      return GetCharaStatusValue(chara, c.field, 0);
+    };
+    // HP and SP are not held below their maxima.
+    chara.m_Def.m_nMaxHp = chara.m_Def.m_nMaxSp = 999999;
+    ExecStatusCommand(chara, StatusParams(0, 0, 0, c.subject, c.field, VAROP_SET, 0, c.high));
+    EXPECT_EQ(value(), c.max) << "subject " << c.subject << " field " << c.field;
+    ExecStatusCommand(chara, StatusParams(0, 0, 0, c.subject, c.field, VAROP_SET, 0, c.low));
+    EXPECT_EQ(value(), c.min) << "subject " << c.subject << " field " << c.field;
+  }
+  m_pScene->m_nTimeLeft = 0;
+  g_StageData.m_nAutoScrollX = g_StageData.m_nAutoScrollY = 0;
+  g_Progress.m_nLives = 0;
+  g_Progress.m_nStageScore = 0;
+}
+
 TEST_F(StatusValueTest, StatusCommandOnHpAndItsMaximum) {
   cFlowTestChara chara;
   chara.m_Def.m_nMaxHp = 101;
