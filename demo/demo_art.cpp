@@ -191,6 +191,13 @@ std::vector<cDemoPicture> DrawDemoPictures() {
   add("bmp\\Block.bmp", Sheet(8, 8, 32, [](cCanvas& c, int x, int y, int i) {
         if (i == 0) return;  // block graphic 0 is nothing
         const int ground = CubeColour(3, 2, 1), grass = CubeColour(1, 4, 1), brick = CubeColour(4, 1, 0);
+        // Block graphic 7 (cell 56: the sheet is read in columns of 15 cells) is the
+        // meadow's dark bedrock (demo_stages_more).
+        if (i == 56) {
+          c.Rect(x, y, 32, 32, CubeColour(1, 0, 0));
+          c.Rect(x, y, 32, 1, kBlack);
+          return;
+        }
         if (i % 3 == 1) {
           c.Rect(x, y, 32, 32, ground);
           c.Rect(x, y, 32, 8, grass);

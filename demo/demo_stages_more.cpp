@@ -32,6 +32,13 @@ cPaletteItem DemoGoalFlag() {
   return flag;
 }
 
+cPaletteBlock DemoBedrock() {
+  cPaletteBlock block = cStagePlan().BlockKinds.at('#');
+  block.m_strName = "bedrock";
+  block.m_nGraphic = kDemoBedrockGraphic;
+  return block;
+}
+
 cStagePlan DemoMeadowStage() {
   cStagePlan plan;
   plan.strName = "meadow";
@@ -52,8 +59,9 @@ cStagePlan DemoMeadowStage() {
       "#..........##................#",
       "#..P......###...............G#",
       "##################..##########",
-      "##############################",
+      "DDDDDDDDDDDDDDDDDDDDDDDDDDDDDD",
   };
+  plan.BlockKinds[kDemoBedrockLetter] = DemoBedrock();
   plan.nCollisionLevel = kDemoStagesMoreCollisionLevel;
   plan.bStartBanner = true;
   plan.bClearBanner = true;
