@@ -53,13 +53,15 @@ int MakeFullPath(char* path) {
 
 void StripDir(char* path) {
   // Scan from the start, a double-byte character at a time: 0x5C as a trail byte is not
-  // a separator, and a byte before a "\" can be a trail byte in the lead range.
+  // a separator, and a byte before a "\" can be a trail byte in the lead range. A "/"
+  // separates as well: a path typed on the command line of this system is written with
+  // it, and the file functions take it as a separator; it is never a trail byte.
   const char* name = nullptr;
   for (const char* p = path; *p != '\0';) {
     if (IsDBCSChar(p)) {
       p += 2;
     } else {
-      if (*p == '\\') name = p + 1;
+      if (*p == '\\' || *p == '/') name = p + 1;
       ++p;
     }
   }

@@ -9,6 +9,7 @@
 #include "platform/current_directory.h"
 #include "platform/dialog_script.h"
 #include "platform/host_files.h"
+#include "platform/host_texts.h"
 #include "platform/modal_host.h"
 #include "platform/program_path.h"
 #include "platform/utf8.h"
@@ -72,7 +73,7 @@ std::string Normalise(const std::string& absolute) {
 }
 
 int OverwriteQuestion(const std::string& hostPath, const std::string& title) {
-  const std::string text = Utf8ToCp932(BaseName(hostPath)) + " は既に存在します。\n上書きしますか?";
+  const std::string text = HostTextCp932(eHostText::kReplaceQuestion, Utf8ToCp932(BaseName(hostPath)));
   return MessageBoxA(GetActiveWindow(), text.c_str(), title.c_str(), MB_YESNO) == IDYES ? 1 : 0;
 }
 
@@ -91,6 +92,8 @@ int RunScripted(cDialogScript& script, const FileBrowserRequest& request, FileBr
   if (!answer.bConfirm || answer.names.empty()) return 0;
   std::string folder = answer.folder;
   if (folder.empty()) folder = request.initialDir.empty() ? tovrel_platform::CurrentHostDirectory() : HostPath(request.initialDir);
+  // A start folder relative to the game folder, as the on-screen browser takes it.
+  if (folder.front() != '/') folder = tovrel_platform::CurrentHostDirectory() + "/" + folder;
   std::string error;
   g_pAsking = &request;
   for (const std::string& name : answer.names) {
@@ -153,7 +156,7 @@ std::string ResolveTypedFileName(const FileBrowserRequest& request, const std::s
   path = Normalise(path);
   bool isDirectory = false;
   if (Exists(path, &isDirectory) && isDirectory) {
-    error = "フォルダは選べません: " + Utf8ToCp932(BaseName(path));
+    error = HostTextCp932(eHostText::kFolderNotChosen, Utf8ToCp932(BaseName(path)));
     return {};
   }
   // The default extension only when the name has none of its own.
@@ -161,7 +164,7 @@ std::string ResolveTypedFileName(const FileBrowserRequest& request, const std::s
   if (!request.defExt.empty() && base.find('.') == std::string::npos) path += "." + Cp932ToUtf8(request.defExt);
   const bool exists = Exists(path);
   if (!request.bSave && request.bMustExist && !exists) {
-    error = "ファイルが見つかりません: " + Utf8ToCp932(BaseName(path));
+    error = HostTextCp932(eHostText::kFileNotFound, Utf8ToCp932(BaseName(path)));
     return {};
   }
   if (request.bSave && exists && request.bOverwritePrompt && (askOverwrite == nullptr || askOverwrite(path) == 0))
@@ -200,14 +203,14 @@ int HostPathToProgramPath(const std::string& hostPath, std::string& programPath,
     std::string converted;
     if (tovrel_platform::IsValidUtf8(component)) {
       if (!Utf8ToCp932(component, converted)) {
-        error = "パスにShift-JISで表せない文字があります: " + converted;
+        error = HostTextCp932(eHostText::kNotInShiftJis, converted);
         return 0;
       }
     } else {
       // Names unpacked from a Windows archive without conversion are CP932 bytes already.
       std::string check;
       if (!Cp932ToUtf8(component, check)) {
-        error = "パスの文字コードが読めません";
+        error = HostTextCp932(eHostText::kUnreadableEncoding);
         return 0;
       }
       converted = component;
@@ -217,7 +220,7 @@ int HostPathToProgramPath(const std::string& hostPath, std::string& programPath,
       if (IsCp932LeadByte(static_cast<std::uint8_t>(converted[i])) && i + 1 < converted.size()) {
         ++i;
       } else if (converted[i] == '\\') {
-        error = "名前に「\\」を含むファイルは使えません: " + converted;
+        error = HostTextCp932(eHostText::kBackslashInName, converted);
         return 0;
       }
     }
@@ -225,7 +228,7 @@ int HostPathToProgramPath(const std::string& hostPath, std::string& programPath,
     out += converted;
   }
   if (out.size() > static_cast<std::size_t>(MAX_PATH - 1)) {
-    error = "パスが長すぎます (" + std::to_string(out.size()) + " バイト、259 バイトまで)";
+    error = HostTextCp932(eHostText::kPathTooLong, static_cast<long long>(out.size()));
     return 0;
   }
   programPath = out;

@@ -22,6 +22,8 @@
 #include "platform/display_window.h"
 #include "platform/display_window_sdl.h"
 #include "platform/host_files.h"
+#include "platform/host_texts.h"
+#include "platform/input_snapshot.h"
 #include "platform/modal_host.h"
 #include "platform/utf8.h"
 #include "platform/virtual_key_table.h"
@@ -30,9 +32,10 @@
 namespace tovrel_platform {
 namespace {
 
-// Literals of this file are shown by ImGui, which takes UTF-8; the build turns plain
-// literals into CP932, so texts of our own are written as u8 literals.
-const char* U(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+// ImGui takes UTF-8; the build turns plain literals into CP932, so the texts shown here
+// come from the table of host texts, which holds them in UTF-8.
+// Texts that stand in for the system's own are in the language of the user's locale.
+const char* T(eHostText text) { return HostTextUtf8(text); }
 
 SDL_Window* g_imguiWindow = nullptr;
 SDL_Renderer* g_imguiRenderer = nullptr;
@@ -106,6 +109,16 @@ int VirtualKeyOf(SDL_Scancode scancode) {
   for (const VirtualKeyScancode& pair : VirtualKeyScancodes())
     if (pair.scancode == static_cast<int>(scancode)) return pair.virtualKey;
   return 0;
+}
+
+// A box's own loop takes the events the main loop would otherwise have read, so the keys
+// the game sees are as they were when the box came up: the key that asked for the box
+// still reads as held once it closes, and a game that asks for a box while a key is held
+// would ask again at once. The keyboard is read afresh before the box hands back, on the
+// main thread, so that the thread waiting for the box's answer sees the keys as they are.
+void PublishInputAfterBox() {
+  SDL_PumpEvents();
+  PublishInputFromSdl();
 }
 
 // One pass of the loop: events in, a frame drawn by `draw`, out to the window. Events
@@ -416,6 +429,7 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
     return std::find(dialog.controls.begin(), dialog.controls.end(), e.control) != dialog.controls.end();
   });
   if (SDL_IsTextInputActive()) SDL_StopTextInput();
+  PublishInputAfterBox();
   return dialog.result;
 }
 
@@ -427,12 +441,14 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
   };
   std::vector<Button> buttons;
   switch (box.type & 0xFu) {
-    case MB_OKCANCEL: buttons = {{"OK", IDOK}, {U(u8"キャンセル"), IDCANCEL}}; break;
-    case 2: buttons = {{U(u8"中止"), 3}, {U(u8"再試行"), 4}, {U(u8"無視"), 5}}; break;
-    case 3: buttons = {{U(u8"はい"), IDYES}, {U(u8"いいえ"), IDNO}, {U(u8"キャンセル"), IDCANCEL}}; break;
-    case MB_YESNO: buttons = {{U(u8"はい"), IDYES}, {U(u8"いいえ"), IDNO}}; break;
-    case 5: buttons = {{U(u8"再試行"), 4}, {U(u8"キャンセル"), IDCANCEL}}; break;
-    default: buttons = {{"OK", IDOK}}; break;
+    case MB_OKCANCEL: buttons = {{T(eHostText::kOk), IDOK}, {T(eHostText::kCancel), IDCANCEL}}; break;
+    case 2: buttons = {{T(eHostText::kAbort), 3}, {T(eHostText::kRetry), 4}, {T(eHostText::kIgnore), 5}}; break;
+    case 3:
+      buttons = {{T(eHostText::kYes), IDYES}, {T(eHostText::kNo), IDNO}, {T(eHostText::kCancel), IDCANCEL}};
+      break;
+    case MB_YESNO: buttons = {{T(eHostText::kYes), IDYES}, {T(eHostText::kNo), IDNO}}; break;
+    case 5: buttons = {{T(eHostText::kRetry), 4}, {T(eHostText::kCancel), IDCANCEL}}; break;
+    default: buttons = {{T(eHostText::kOk), IDOK}}; break;
   }
   // Esc and the close request answer with the cancelling button where there is one.
   int cancel = buttons.size() == 1 ? buttons[0].id : 0;
@@ -472,6 +488,7 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
     EndFrame();
   }
   --g_nDepth;
+  PublishInputAfterBox();
   return true;
 }
 
@@ -521,7 +538,7 @@ const FileBrowserRequest* g_pBrowsing = nullptr;
 int AskOverwriteOnScreen(const std::string& hostPath) {
   const std::size_t slash = hostPath.rfind('/');
   const std::string name = Utf8ToCp932(slash == std::string::npos ? hostPath : hostPath.substr(slash + 1));
-  const std::string text = name + " は既に存在します。\n上書きしますか?";
+  const std::string text = HostTextCp932(eHostText::kReplaceQuestion, name);
   return MessageBoxA(GetActiveWindow(), text.c_str(), g_pBrowsing != nullptr ? g_pBrowsing->title.c_str() : "",
                      MB_YESNO) == IDYES
              ? 1
@@ -548,11 +565,18 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
   bool listed = false;
   std::vector<cEntry> entries;
   ++g_nDepth;
+  // Return confirms the box and Escape cancels it, as in the system's box, except while an
+  // input-method composition is open: the keys then belong to the composition.
+  bool returnPressed = false;
+  bool composing = false;
   cFrameHandlers handlers;
   handlers.key = [&](int vk, bool down) {
-    if (down && vk == VK_ESCAPE) outcome = 0;
+    if (!down || composing) return;
+    if (vk == VK_ESCAPE) outcome = 0;
+    if (vk == VK_RETURN) returnPressed = true;
   };
   handlers.close = [&] { outcome = 0; };
+  handlers.composing = [&](const std::string& utf8) { composing = !utf8.empty(); };
   const std::string caption = Cp932ToUtf8(request.title) + "###files" + std::to_string(g_nDepth);
   while (outcome < 0) {
     if (!listed) {
@@ -564,7 +588,8 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
     PumpEvents(handlers);
     if (outcome >= 0) break;
     BeginFrame();
-    bool accept = false;
+    bool accept = returnPressed;
+    returnPressed = false;
     std::string enter;
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
@@ -594,7 +619,7 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
         }
       }
       ImGui::EndChild();
-      ImGui::TextUnformatted(U(u8"ファイル名"));
+      ImGui::TextUnformatted(T(eHostText::kFileName));
       ImGui::SameLine();
       ImGui::PushItemWidth(-1);
       if (ImGui::InputText("##name", typed.data(), typed.size(), ImGuiInputTextFlags_EnterReturnsTrue)) accept = true;
@@ -613,9 +638,9 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
         ImGui::PopItemWidth();
         ImGui::SameLine();
       }
-      if (ImGui::Button(request.bSave ? U(u8"保存") : U(u8"開く"), ImVec2(100, 0))) accept = true;
+      if (ImGui::Button(T(request.bSave ? eHostText::kSave : eHostText::kOpen), ImVec2(100, 0))) accept = true;
       ImGui::SameLine();
-      if (ImGui::Button(U(u8"キャンセル"), ImVec2(100, 0))) outcome = 0;
+      if (ImGui::Button(T(eHostText::kCancel), ImVec2(100, 0))) outcome = 0;
       if (!status.empty()) ImGui::TextColored(ImVec4(0.7f, 0.0f, 0.0f, 1.0f), "%s", status.c_str());
     }
     ImGui::End();
@@ -651,6 +676,7 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
   }
   --g_nDepth;
   if (SDL_IsTextInputActive()) SDL_StopTextInput();
+  PublishInputAfterBox();
   return outcome;
 }
 

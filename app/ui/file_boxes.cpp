@@ -1,8 +1,10 @@
 #include "app/ui/file_boxes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/message_boxes.h"
+#include "app/path_helpers.h"
 #include "app/report_log.h"
 #include "platform/file_browser.h"
 
@@ -44,6 +46,18 @@ bool ToProgramPath(const std::string& host, std::string& program) {
   WriteReport("選ばれたファイルは使えません: %s", error.c_str());
   ErrMesBox(error.c_str());
   return false;
+}
+
+// A proposed name with a folder opens the box in that folder with the name alone in its
+// name field, as the system's save box does; the box's own start folder then gives way.
+// The name field takes no folder: a "\" typed there is no part of any name here.
+void ProposeInFolder(FileBrowserRequest& request, const std::string& proposed) {
+  char name[MAX_PATH] = {};
+  std::memcpy(name, proposed.data(), std::min(proposed.size(), sizeof name - 1));
+  StripDir(name);
+  const std::size_t nameLength = std::strlen(name);
+  request.proposedName = name;
+  if (nameLength < proposed.size()) request.initialDir = proposed.substr(0, proposed.size() - nameLength);
 }
 
 }  // namespace
@@ -98,7 +112,7 @@ int SaveFileBox(HWND, char* buffer, const char* initialDir, const char* title, c
   if (buffer == nullptr) return 0;
   if (!keepName) std::memset(buffer, 0, MAX_PATH);
   FileBrowserRequest request = MakeRequest(true, initialDir, title, filter, defExt, 0);
-  request.proposedName = Text(buffer, MAX_PATH - 1);
+  ProposeInFolder(request, Text(buffer, MAX_PATH - 1));
   FileBrowserResult result;
   if (!RunBox(request, result) || result.hostPaths.empty()) return 0;
   std::string program;

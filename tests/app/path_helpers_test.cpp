@@ -53,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StripDirCase{"\x83\x5C\\x", "x"},
                       // 日 (93 FA): a trail byte in the lead range before a real separator.
                       StripDirCase{"\x93\xFA\\file", "file"},
-                      StripDirCase{"a\\\x93\xFA\\b\x95\x5C", "b\x95\x5C"}));
+                      StripDirCase{"a\\\x93\xFA\\b\x95\x5C", "b\x95\x5C"},
+                      // A path typed on this system's command line, and one that mixes both.
+                      StripDirCase{"data/stg4/meadow.", "meadow."}, StripDirCase{"/home/me/x", "x"},
+                      StripDirCase{"data/stg4\\a", "a"}, StripDirCase{"data\\stg4/\x83\x5C", "\x83\x5C"}));
 
 struct ChangeExtCase {
   const char* src;

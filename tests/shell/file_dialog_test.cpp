@@ -83,7 +83,6 @@ TEST_F(FileDialogTest, EachModeOpensItsBoxAndHandsBackTheChosenPath) {
     SCOPED_TRACE(std::to_string(c.mode) + (c.english ? " English" : ""));
     g_SystemIni.m_bEnglish = c.english;
     std::string result = "user_data\\rpl4\\stage1__2024__05_01__10_05.rpl4_811";
-    const std::string proposed = result;
     EXPECT_EQ(Run(c.mode, result, c.answer), c.result);
     EXPECT_EQ(result, c.path);
     ASSERT_FALSE(script.fileBoxes.empty());
@@ -96,7 +95,8 @@ TEST_F(FileDialogTest, EachModeOpensItsBoxAndHandsBackTheChosenPath) {
     EXPECT_EQ(box.filters[0].second, c.patterns);
     EXPECT_EQ(box.defExt, c.defExt);
     if (c.mode == FILEDLG_SAVE_REPLAY) {
-      EXPECT_EQ(box.proposedName, proposed);
+      // The box opens in the proposal's folder with the name alone in its field.
+      EXPECT_EQ(box.proposedName, "stage1__2024__05_01__10_05.rpl4_811");
     }
     for (const std::string& name : c.matching) EXPECT_TRUE(MatchesFilePatterns(name, c.patterns)) << name;
     for (const std::string& name : c.notMatching) EXPECT_FALSE(MatchesFilePatterns(name, c.patterns)) << name;

@@ -529,7 +529,8 @@ TEST_F(MainWndTest, FileRequestsReportWhatWasChosenAndAFailedFollowUpAsNothing) 
     EXPECT_EQ(script.fileBoxes.size(), c.dialog ? 1u : 0u);
     if (c.msg == WM_GAME_SAVEREPLAY && c.dialog) {
       ASSERT_FALSE(script.fileBoxes.empty());
-      EXPECT_EQ(script.fileBoxes[0].proposedName, "user_data\\rpl4\\proposed.rpl4_811");
+      EXPECT_EQ(script.fileBoxes[0].initialDir, "user_data\\rpl4\\");
+      EXPECT_EQ(script.fileBoxes[0].proposedName, "proposed.rpl4_811");
     }
     ASSERT_EQ(script.boxes.size(), c.box.empty() ? 0u : 1u);
     if (!c.box.empty()) {

@@ -360,6 +360,8 @@ TEST_F(ReplayFileTest, TheDefaultNameCarriesTheStageTheTimeAndANumberWhenTaken) 
   } const cases[] = {
       {"the stage's own name", "data\\stg4\\x.", 0, {}, "x__2024__05_01__10_05.rpl4_811"},
       {"the ranking suffix", "data\\stg4\\x.", 1, {}, "x_c007_12__2024__05_01__10_05.rpl4_811"},
+      {"a stage typed on the command line with \"/\"", "data/stg4/meadow.", 0, {},
+       "meadow__2024__05_01__10_05.rpl4_811"},
       {"the name and number 2 taken", "data\\stg4\\x.", 0,
        {"x__2024__05_01__10_05.rpl4_811", "x__2024__05_01__10_05 (2).rpl4_811"}, "x__2024__05_01__10_05 (3).rpl4_811"},
       {"no stage", "", 0, {}, ""},

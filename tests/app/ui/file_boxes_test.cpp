@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/path_helpers.h"
 #include "app/report_log.h"
 #include "platform/dialog_script.h"
 #include "tests/support/temp_dir.h"
@@ -106,6 +107,43 @@ TEST_F(FileBoxTest, SaveProposesTheNameAddsTheExtensionAndAsksBeforeReplacing) {
   ASSERT_FALSE(script.boxes.empty());
   EXPECT_EQ(script.boxes.back().type, MB_YESNO);
   EXPECT_TRUE(script.fileBoxes.back().proposedName.empty());  // cleared without keepName
+}
+
+// A proposed name with a folder opens the box in that folder with the name alone in the
+// field; confirming what the box shows saves there, whatever folder the box was given.
+TEST_F(FileBoxTest, AProposedNameWithAFolderOpensThereWithTheNameAlone) {
+  MakeFile("user_data/rpl4/\x83\x5C/keep");  // a folder named ソ (83 5C)
+  char absolute[MAX_PATH] = "user_data\\rpl4\\x.rpl4_1";
+  ASSERT_EQ(MakeFullPath(absolute), 1);
+  struct Case {
+    const char* what;
+    std::string proposed;
+    std::string folder, name;  // what the box shows
+    std::string saved;         // the program path confirmed
+  } const cases[] = {
+      {"an absolute path", absolute, std::string(absolute).substr(0, std::strlen(absolute) - 8), "x.rpl4_1",
+       "user_data\\rpl4\\x.rpl4_1"},
+      {"a relative path", "user_data\\rpl4\\y.rpl4_1", "user_data\\rpl4\\", "y.rpl4_1", "user_data\\rpl4\\y.rpl4_1"},
+      {"\"/\" as the separator", "user_data/rpl4/z.rpl4_1", "user_data/rpl4/", "z.rpl4_1", "user_data\\rpl4\\z.rpl4_1"},
+      {"a trail byte 5C in the folder", "user_data\\rpl4\\\x83\x5C\\w.rpl4_1", "user_data\\rpl4\\\x83\x5C\\", "w.rpl4_1",
+       "user_data\\rpl4\\\x83\x5C\\w.rpl4_1"},
+      {"a name alone", "v.rpl4_1", "data\\stg4\\", "v.rpl4_1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    char buffer[MAX_PATH] = {};
+    std::memcpy(buffer, c.proposed.data(), c.proposed.size());
+    // The person confirms the name the box shows, in the folder it shows.
+    script.AddFileBox({true, "", {c.name}});
+    const int saved = SaveFileBox(nullptr, buffer, "data\\stg4\\", "Save", kFilter, "rpl4_1", 1);
+    ASSERT_FALSE(script.fileBoxes.empty());
+    EXPECT_EQ(script.fileBoxes.back().initialDir, c.folder);
+    EXPECT_EQ(script.fileBoxes.back().proposedName, c.name);
+    if (c.saved.empty()) continue;  // data/stg4 does not exist here
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(std::string(buffer), c.saved);
+    EXPECT_TRUE(script.boxes.empty()) << script.boxes.back().text;
+  }
 }
 
 TEST_F(FileBoxTest, AChosenPathThatCannotBeAProgramPathIsRefusedAloud) {
