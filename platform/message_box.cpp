@@ -24,7 +24,7 @@ int FirstButton(UINT type) {
 
 // On screen, drawn by the modal host in the main window (made for the box when it does not
 // exist yet), when the display can show one; otherwise "caption: text" on standard error,
-// in UTF-8, answered with the first button.
+// in UTF-8, answered with the first button or the caller's answer for nobody to ask.
 class cStderrMessageBoxes : public cMessageBoxProvider {
  public:
   int Show(const MessageBoxRecord& box) override {
@@ -46,7 +46,7 @@ class cStderrMessageBoxes : public cMessageBoxProvider {
     const std::string line = Cp932ToUtf8(box.caption) + ": " + Cp932ToUtf8(box.text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
-    return FirstButton(box.type);
+    return box.unattendedAnswer != 0 ? box.unattendedAnswer : FirstButton(box.type);
   }
 };
 
@@ -63,6 +63,12 @@ cMessageBoxProvider* SetMessageBoxProvider(cMessageBoxProvider* provider) {
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   MessageBoxRecord box{owner, text != nullptr ? text : "",
                        caption != nullptr ? caption : "Error", type};  // Windows' own caption
+  return ShowMessageBoxWith(g_provider.load(std::memory_order_acquire), box);
+}
+
+int MessageBoxUnattendedA(HWND owner, const char* text, const char* caption, UINT type, int unattendedAnswer) {
+  MessageBoxRecord box{owner, text != nullptr ? text : "", caption != nullptr ? caption : "Error", type,
+                       unattendedAnswer};
   return ShowMessageBoxWith(g_provider.load(std::memory_order_acquire), box);
 }
 

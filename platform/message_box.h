@@ -1,6 +1,6 @@
 #pragma once
-// Message boxes. Until the on-screen box exists a box is written to standard error and
-// answered with its first button. Tests install a provider that records what was shown
+// Message boxes. Where no box can be shown on screen a box is written to standard error and
+// answered with its first button (or the answer its caller gave for that case). Tests install a provider that records what was shown
 // and answers from a script.
 #include <deque>
 #include <mutex>
@@ -15,6 +15,9 @@ struct MessageBoxRecord {
   std::string text;     // CP932, as the program passed it
   std::string caption;  // CP932
   UINT type;
+  // The answer when nobody can be asked (no display to show the box on); 0: the first
+  // button. Providers that stand for a person (scripts, tests) answer as they would.
+  int unattendedAnswer = 0;
 };
 
 class cMessageBoxProvider {
@@ -28,6 +31,9 @@ class cMessageBoxProvider {
 cMessageBoxProvider* SetMessageBoxProvider(cMessageBoxProvider* provider);
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
+// MessageBoxA for a question whose first button must not be taken unasked: where no box
+// can be shown to anybody it is answered with `unattendedAnswer` (IDNO, say).
+int MessageBoxUnattendedA(HWND owner, const char* text, const char* caption, UINT type, int unattendedAnswer);
 
 // Shows a box through the given provider, or the default one when it is null: for a
 // provider that stands in front of another and hands boxes on to it.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -50,8 +51,19 @@ const char* const kFontFiles[] = {
 
 std::atomic<bool> g_bSeenPossible{false};
 
+// Whether the environment names a display at all: without one, starting the video only
+// finds that there is none.
+bool DisplayAdvertised() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value != nullptr && value[0] != '\0') return true;
+  return false;
+}
+
 bool VideoShowsWindows() {
   if (!IsMainThread()) return false;
+  // A box asked before the game's window exists (the second start's question) starts the
+  // video itself where there is a display to show it on.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && DisplayAdvertised()) SDL_InitSubSystem(SDL_INIT_VIDEO);
   const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
   const bool shows = driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
   g_bSeenPossible.store(shows);

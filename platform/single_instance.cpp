@@ -1,7 +1,9 @@
 #include "platform/single_instance.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -27,6 +29,34 @@ void ForgetRecordedProcess(int fd) {
   if (ftruncate(fd, 0) != 0) return;
 }
 
+// Without a runtime folder the lock goes into a folder of the user's own below the cache
+// folder: a lock file in a temporary folder that every user shares could be made, taken or
+// held by another user's player first.
+constexpr const char* kPrivateFolderName = "tovrel";
+
+const char* NonEmptyVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0' ? value : nullptr;
+}
+
+std::string HomeFolder() {
+  if (const char* home = NonEmptyVariable("HOME")) return home;
+  const passwd* entry = getpwuid(geteuid());
+  return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : std::string();
+}
+
+// The folder and those above it that are missing are made, the folder itself for the user
+// alone. An existing one must be a real folder of this user; one of the user's own that
+// others may enter is closed to them again.
+bool MakePrivateFolder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), error);
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) return false;
+  return (info.st_mode & 077) == 0 || chmod(folder.c_str(), 0700) == 0;
+}
+
 }  // namespace
 
 void SetInstanceLockFolder(const char* hostFolder) {
@@ -39,10 +69,16 @@ std::string InstanceLockFolder() {
     std::lock_guard<std::mutex> lock(g_FolderLock);
     if (!g_strFolderOverride.empty()) return g_strFolderOverride;
   }
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] != '\0') return runtime;
-  std::error_code error;
-  const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-  return error ? std::string("/tmp") : temp.string();
+  if (const char* runtime = NonEmptyVariable("XDG_RUNTIME_DIR")) return runtime;
+  std::string cache;
+  if (const char* xdgCache = NonEmptyVariable("XDG_CACHE_HOME"))
+    cache = xdgCache;
+  else if (const std::string home = HomeFolder(); !home.empty())
+    cache = home + "/.cache";
+  else
+    return std::string();
+  const std::string folder = cache + "/" + kPrivateFolderName;
+  return MakePrivateFolder(folder) ? folder : std::string();
 }
 
 eInstanceLock cInstanceLock::Acquire(const char* name) {
@@ -50,8 +86,11 @@ eInstanceLock cInstanceLock::Acquire(const char* name) {
   // A name CP932 cannot hold (it comes from the program itself) falls back to its bytes.
   std::string fileName = Cp932ToUtf8(name != nullptr ? name : "");
   if (fileName.empty()) fileName = "player";
-  m_strPath = InstanceLockFolder() + "/" + fileName + ".lock";
-  m_nFd = open(m_strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const std::string folder = InstanceLockFolder();
+  if (folder.empty()) return eInstanceLock::kFailed;
+  m_strPath = folder + "/" + fileName + ".lock";
+  // Never through a link: the lock file is made here, for this user.
+  m_nFd = open(m_strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (m_nFd < 0) return eInstanceLock::kFailed;
   if (TryLock(m_nFd)) {
     m_bHeld = true;

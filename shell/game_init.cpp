@@ -22,6 +22,7 @@
 #include "data/record/data_record.h"
 #include "data/save/play_mode.h"
 #include "data/save/progress.h"
+#include "data/save/stale_save_temps.h"
 #include "data/system/font_faces.h"
 #include "data/system/system_data.h"
 #include "data/system/system_ini_file.h"
@@ -82,6 +83,9 @@ bool LoadGameData() {
   // Folders that exist already are no error; one that cannot be made shows up later as the
   // file that cannot be read or written.
   for (const char* folder : g_FolderList) MakeDirectory(folder);
+  // Start-up comes after the single-instance check, so no other player is saving here: a
+  // temporary file of a save is one that a killed player left.
+  RemoveStaleSaveTemps();
 
   if (!g_Database.Load()) return FailWithBox("データベースの読み込みに失敗…");
   // The effect runtimes of stage play read working copies of the two effect lists.

@@ -58,13 +58,22 @@ constexpr int kIdleWaitMs = 100;
 // Keeps the player to one instance. False when this process is to end: the user chose
 // not to replace the running player, or it could not be ended.
 bool KeepSingleInstance(cInstanceLock& lock) {
-  // Taken, or no lock file can be had at all: the player runs without the guard then,
-  // as it would where the system could make no mutex.
-  if (lock.Acquire(kInstanceName) != eInstanceLock::kHeldByAnother) return true;
-  const int answer = MessageBoxA(nullptr,
-                                 "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\n"
-                                 "Running this program now. Restart?",
-                                 kInstanceCaption, MB_YESNO);
+  switch (lock.Acquire(kInstanceName)) {
+    case eInstanceLock::kTaken:
+      return true;
+    case eInstanceLock::kFailed:
+      // No lock file can be had at all: the player runs without the guard, as it would
+      // where the system could make no mutex.
+      WriteReport("二重起動の確認ができません (ロックファイルを開けません)");
+      return true;
+    case eInstanceLock::kHeldByAnother:
+      break;
+  }
+  // The person decides; with no display to ask on, the running game is left alone.
+  const int answer = MessageBoxUnattendedA(nullptr,
+                                           "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\n"
+                                           "Running this program now. Restart?",
+                                           kInstanceCaption, MB_YESNO, IDNO);
   if (answer != IDYES) return false;
   switch (lock.TakeOver(500)) {
     case eTakeOver::kCannotEnd:

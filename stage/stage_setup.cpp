@@ -178,8 +178,11 @@ std::int32_t cSceneGame::SetStage(std::int32_t bLoadStage, std::int32_t bRestart
   cStageData& stage = g_StageData;
   if (bLoadStage != 0) {
     if (IsReplayPlayback()) {
+      // The file is read into a fresh stage record, which knows nothing of where it came
+      // from: the file being played stays the one the next loop reads again.
       const std::string path = stage.m_strPath;
       if (!LoadReplay(path.c_str())) PostMessageA(g_hWnd, WM_CLOSE, 0, 0);
+      stage.m_strPath = path;
     }
     stage.CopyFrom(g_StageDataOrg);
     stage.m_vBack = g_StageDataOrg.m_vBack;

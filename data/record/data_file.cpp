@@ -90,8 +90,20 @@ int CloseDataFile(std::unique_ptr<cDataFileOut> file) {
   return WriteFileAtomically(file->Name, file->Out.Bytes());
 }
 
+std::string TempFileName(const std::string& name) { return name + ".tmp"; }
+
+int RemoveStaleTempFile(const std::string& name) {
+  const std::string temp = TempFileName(name);
+  if (!RemoveFile(temp)) return 0;  // none there (or a folder, which no save makes)
+  WriteReport("%s : 保存の途中で残った一時ファイルを削除しました", temp.c_str());
+  return 1;
+}
+
 int WriteFileAtomically(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  const std::string temp = name + ".tmp";
+  const std::string temp = TempFileName(name);
+  // A temporary file already there was left by a save that never finished: it goes, so
+  // that this save writes a file of its own rather than through whatever stands there.
+  RemoveStaleTempFile(name);
   FILE* out = OpenFile(temp, "wb");
   if (!out) {
     WriteReport("%s : ファイルを作成できません", name.c_str());

@@ -35,6 +35,12 @@ int CloseDataFile(std::unique_ptr<cDataFileOut> file);
 // Writes `bytes` to a program path atomically (temporary file, sync, rename).
 int WriteFileAtomically(const std::string& name, const std::vector<std::uint8_t>& bytes);
 
+// The temporary file a save of `name` writes before it takes the file's place.
+std::string TempFileName(const std::string& name);
+// Removes the temporary file of `name` that a save killed between writing and renaming
+// left behind (nothing else: only that one name). 1 when one was there and is gone.
+int RemoveStaleTempFile(const std::string& name);
+
 // Reports a failed load of a data file to the user (report log and error box).
 void ShowLoadError(const std::string& path);
 // Logs why a data file could not be read when its data is damaged.

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -228,6 +229,35 @@ TEST_F(SaveFilesTest, SaveThatFailsOnAFullDiskKeepsTheOldSlot) {
   cProgress loaded;
   ASSERT_EQ(loaded.LoadSlot(0), 1);
   EXPECT_EQ(loaded.m_nScore, 2000);
+}
+
+// A save killed between writing and renaming leaves its temporary file; the next save of
+// that slot takes it away and writes a file of its own, whatever stood there.
+TEST_F(SaveFilesTest, ASaveRemovesTheTemporaryFileAKilledSaveLeft) {
+  const std::string slotFile = Dir() + "/user_data/story/Story02.dat";
+  const std::string elsewhere = Dir() + "/elsewhere.dat";
+  MakeFile(elsewhere, "not a save");
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+  } const cases[] = {
+      {"a half-written file", [&] { MakeFile(slotFile + ".tmp", "half"); }},
+      {"a link to another file", [&] { std::filesystem::create_symlink(elsewhere, slotFile + ".tmp"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(slotFile + ".tmp");
+    c.leave();
+    ForgetDirectoryListings();
+    cProgress progress = PlayedGame(77);
+    ASSERT_EQ(progress.SaveSlot(1), 1);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(slotFile + ".tmp")));
+    EXPECT_FALSE(std::filesystem::is_symlink(slotFile));
+    EXPECT_TRUE(ReadBytes(elsewhere) == "not a save") << "the save wrote through the link";
+    cProgress loaded;
+    ASSERT_EQ(loaded.LoadSlot(1), 1);
+    EXPECT_EQ(loaded.m_nScore, 77);
+  }
 }
 
 TEST_F(SaveFilesTest, FailedFirstSaveLeavesTheSlotEmpty) {

@@ -7,14 +7,40 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/win_time.h"
 
 namespace {
 
 constexpr const char* kName = "\x83\x51\x81\x5B\x83\x80";  // the program's instance name, CP932
+
+// Puts the named environment variables back as they were when it was made.
+class cSavedVariables {
+ public:
+  explicit cSavedVariables(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      const char* value = std::getenv(name);
+      m_Saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  ~cSavedVariables() {
+    for (const auto& [name, value] : m_Saved)
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> m_Saved;
+};
 
 class SingleInstanceTest : public ::testing::Test {
  protected:
@@ -51,6 +77,78 @@ TEST_F(SingleInstanceTest, AFolderThatCannotHoldTheLockFileFails) {
   cInstanceLock lock;
   EXPECT_EQ(lock.Acquire(kName), eInstanceLock::kFailed);
   EXPECT_FALSE(lock.IsHeld());
+}
+
+// The runtime folder is the user's own; without one the lock goes into a folder of the
+// user's own below the cache folder, closed to everybody else, and never into a folder
+// that all users share, where another user's player could take or hold the lock.
+TEST_F(SingleInstanceTest, TheLockFileLivesInAFolderOfTheUsersOwn) {
+  namespace fs = std::filesystem;
+  const cSavedVariables saved{"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"};
+  SetInstanceLockFolder(nullptr);
+  const fs::path root = m_Folder;
+  struct Case {
+    const char* what;
+    const char* runtime;  // null: unset; the others likewise
+    const char* cache;
+    const char* home;
+    std::function<void()> before;  // what stands there already
+    const char* folder;            // the lock's folder below root; null: none can be had
+    fs::perms mode;                // the folder's mode afterwards, checked when not runtime
+  };
+  const Case cases[] = {
+      {"the runtime folder", "run", "cache", "home", [&] { fs::create_directories(root / "run"); }, "run",
+       fs::perms::none},
+      {"the cache folder", nullptr, "cache", "home", [] {}, "cache/tovrel", fs::perms::owner_all},
+      {"the home folder's cache, made", nullptr, nullptr, "home", [] {}, "home/.cache/tovrel", fs::perms::owner_all},
+      {"a folder of the user's own left open to others is closed again", nullptr, "open", "home",
+       [&] {
+         fs::create_directories(root / "open" / "tovrel");
+         fs::permissions(root / "open" / "tovrel", fs::perms::all);
+       },
+       "open/tovrel", fs::perms::owner_all},
+      {"a link to a shared folder in its place is refused", nullptr, "linked", "home",
+       [&] {
+         fs::create_directories(root / "linked");
+         fs::create_directories(root / "shared");
+         fs::create_directory_symlink(root / "shared", root / "linked" / "tovrel");
+       },
+       nullptr, fs::perms::none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    auto set = [&](const char* name, const char* below) {
+      if (below != nullptr)
+        setenv(name, (root / below).c_str(), 1);
+      else
+        unsetenv(name);
+    };
+    set("XDG_RUNTIME_DIR", c.runtime);
+    set("XDG_CACHE_HOME", c.cache);
+    set("HOME", c.home);
+    cInstanceLock lock;
+    if (c.folder == nullptr) {
+      EXPECT_EQ(InstanceLockFolder(), "");
+      EXPECT_EQ(lock.Acquire(kName), eInstanceLock::kFailed);
+      EXPECT_TRUE(fs::is_empty(root / "shared"));
+      continue;
+    }
+    EXPECT_EQ(InstanceLockFolder(), (root / c.folder).string());
+    ASSERT_EQ(lock.Acquire(kName), eInstanceLock::kTaken);
+    EXPECT_EQ(fs::path(lock.Path()).parent_path(), root / c.folder);
+    if (c.mode != fs::perms::none) {
+      EXPECT_EQ(fs::status(root / c.folder).permissions(), c.mode);
+    }
+  }
+  // A folder in that place that belongs to another user is not taken (only the superuser
+  // can make one to try it).
+  if (geteuid() == 0) {
+    fs::create_directories(root / "other" / "tovrel");
+    ASSERT_EQ(chown((root / "other" / "tovrel").c_str(), 65534, 65534), 0);
+    setenv("XDG_CACHE_HOME", (root / "other").c_str(), 1);
+    EXPECT_EQ(InstanceLockFolder(), "");
+  }
 }
 
 TEST_F(SingleInstanceTest, TakingOverEndsTheRunningPlayerAndHoldsTheLockWithinHalfASecond) {

@@ -7,9 +7,12 @@
 //                                 as given; prints "box <caption>" for each box shown, then
 //                                 "lock free" or "lock held" as it finds the lock after
 //                                 WinMain; exits with WinMain's result
+//   second_player run unasked     the same, each box handed on to the player's own boxes
+//                                 (on the display when there is one, else unanswered by
+//                                 anybody)
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
@@ -28,12 +31,34 @@ int Hold(bool bRecord) {
   for (;;) Sleep(1000);
 }
 
-int Run(bool bYes) {
-  cRecordingMessageBoxes boxes;
-  boxes.answers.push_back(bYes ? IDYES : IDNO);
+// Notes each box and lets the player's own boxes show and answer it.
+class cPassingBoxes : public cMessageBoxProvider {
+ public:
+  cPassingBoxes() { SetMessageBoxProvider(this); }
+  ~cPassingBoxes() override { SetMessageBoxProvider(nullptr); }
+  int Show(const MessageBoxRecord& box) override {
+    captions.push_back(box.caption);
+    return ShowMessageBoxWith(nullptr, box);
+  }
+  std::vector<std::string> captions;
+};
+
+// answer: "yes", "no" or "unasked".
+int Run(const std::string& answer) {
+  std::vector<std::string> captions;
+  int result = 0;
   InstallStandInScenes();
-  const int result = WinMain(nullptr, nullptr, "", 1);
-  for (const MessageBoxRecord& box : boxes.shown) std::printf("box %s\n", box.caption.c_str());
+  if (answer == "unasked") {
+    cPassingBoxes boxes;
+    result = WinMain(nullptr, nullptr, "", 1);
+    captions = boxes.captions;
+  } else {
+    cRecordingMessageBoxes boxes;
+    boxes.answers.push_back(answer == "yes" ? IDYES : IDNO);
+    result = WinMain(nullptr, nullptr, "", 1);
+    for (const MessageBoxRecord& box : boxes.shown) captions.push_back(box.caption);
+  }
+  for (const std::string& caption : captions) std::printf("box %s\n", caption.c_str());
   cInstanceLock probe;
   std::printf("lock %s\n", probe.Acquire("ゲーム") == eInstanceLock::kTaken ? "free" : "held");
   std::fflush(stdout);
@@ -46,7 +71,7 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "hold") return Hold(true);
   if (mode == "hold-nowindow") return Hold(false);
-  if (mode == "run" && argc > 2) return Run(std::strcmp(argv[2], "yes") == 0);
-  std::fprintf(stderr, "usage: second_player hold | hold-nowindow | run yes|no\n");
+  if (mode == "run" && argc > 2) return Run(argv[2]);
+  std::fprintf(stderr, "usage: second_player hold | hold-nowindow | run yes|no|unasked\n");
   return 2;
 }

@@ -281,6 +281,30 @@ TEST_F(GameInitTest, TheDemoGameStartsAtItsTitleWithEverythingLoaded) {
   EXPECT_EQ(DSGetVolume(&g_Sound[0], 0), SE_VOLUME_STEPS[7]);
 }
 
+// A player killed while it saved leaves the save's temporary file beside the file; the
+// next start removes each of those and touches nothing else.
+TEST_F(GameInitTest, AStartRemovesTheTemporaryFilesOfKilledSavesAndNothingElse) {
+  FreshGame();
+  const char* const left[] = {"user_data/story/Story02.dat.tmp", "user_data/story/Story99.dat.tmp",
+                              "user_data/challenge/Challenge.dat.tmp", "user_data/Option.dat.tmp",
+                              "user_data/Window.dat.tmp"};
+  const char* const kept[] = {"user_data/story/Story02.dat", "user_data/story/Story100.dat.tmp",
+                              "user_data/story/notes.tmp", "user_data/story/Story02.tmp",
+                              "user_data/rpl4/meadow__2026__12_12__10_00.rpl4_811.tmp"};
+  for (const char* file : left) {
+    fs::create_directories(fs::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << "half";
+  }
+  for (const char* file : kept) {
+    fs::create_directories(fs::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << "keep";
+  }
+  ASSERT_TRUE(Run()) << Report();
+  for (const char* file : left) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const char* file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_TRUE(ReportSays("Story02.dat.tmp")) << Report();
+}
+
 TEST_F(GameInitTest, WithoutASoundServerTheGameStartsSilentlyAndSaysSo) {
   FreshGame();
   UseNullAudioOutput(false);

@@ -467,6 +467,8 @@ TEST_F(WinMainTest, ASecondPlayerAsksAndEndsTheFirstOnlyWhenToldTo) {
       {"No", "hold", "no", false, "held"},
       {"Yes", "hold", "yes", true, "free"},
       {"Yes before the first has a window", "hold-nowindow", "yes", false, "held"},
+      // Without a display nobody can be asked: a running game is never ended unasked.
+      {"nobody to ask", "hold", "unasked", false, "held"},
   };
   const std::string helper = TOVREL_SECOND_PLAYER;
   for (const Case& c : cases) {

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/report_log.h"
 #include "data/flow/condition.h"
 #include "data/flow/flow_enumerations.h"
 #include "objects/player.h"
+#include "platform/message_box.h"
 #include "stage/stage_world.h"
 #include "tests/stage/replay_scene_fixture.h"
 #include "tests/support/play_harness.h"
@@ -54,11 +56,16 @@ TEST_F(ReplayTraceTest, APlayBackGivesTheRecordedTraceAndLoopsFromTheStart) {
   ASSERT_EQ(SaveReplay(kReplayPath, 0), true);
   EndScene();
 
-  // Playback: the keyboard plays no part.
+  // Playback: the keyboard plays no part. It goes on loop after loop until the person
+  // leaves it: each loop reads the file being played again, and none may lose it.
+  constexpr int kLoops = 3;
+  cRecordingMessageBoxes boxes;
+  OpenReportLog("Report_Game.txt");  // a load that fails says so in a box
+  ClearPostedMessages();
   ASSERT_TRUE(StartPlayback(kReplayPath));
   cSceneGame& playback = NewScene();
   std::vector<std::string> played;
-  const std::size_t frames = words.size() * 2 + 120;
+  const std::size_t frames = (words.size() * 2) * (kLoops + 1) + 120;
   for (std::size_t i = 0; i < frames; ++i) {
     g_Input[0].m_wDir = kDirDown;
     g_Input[0].m_wButton = kButton2;
@@ -67,15 +74,22 @@ TEST_F(ReplayTraceTest, APlayBackGivesTheRecordedTraceAndLoopsFromTheStart) {
   }
   for (std::size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(played[i], recorded[i]) << "frame " << i;
 
-  // The replay's end sets the stage up again; after the start state the same play
-  // follows.
+  // Each end of the replay sets the stage up again; after the start state the same play
+  // follows, as often as it loops.
   std::size_t i = recorded.size();
-  ASSERT_NE(StateOf(played[i]), GAMESTATE_PLAY) << played[i];
-  while (i < played.size() && StateOf(played[i]) != GAMESTATE_PLAY) ++i;
-  ++i;  // the frame that left the start state runs no play step
-  ASSERT_LE(i + recorded.size(), played.size());
-  for (std::size_t f = 0; f < recorded.size(); ++f)
-    ASSERT_EQ(played[i + f], recorded[f]) << "frame " << f << " of the second run";
+  for (int loop = 1; loop <= kLoops; ++loop) {
+    ASSERT_LT(i, played.size());
+    ASSERT_NE(StateOf(played[i]), GAMESTATE_PLAY) << "loop " << loop << ": " << played[i];
+    while (i < played.size() && StateOf(played[i]) != GAMESTATE_PLAY) ++i;
+    ++i;  // the frame that left the start state runs no play step
+    ASSERT_LE(i + recorded.size(), played.size()) << "loop " << loop;
+    for (std::size_t f = 0; f < recorded.size(); ++f)
+      ASSERT_EQ(played[i + f], recorded[f]) << "frame " << f << " of loop " << loop;
+    i += recorded.size();
+  }
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+  EXPECT_EQ(CountPostedMessages(WM_CLOSE), 0);
+  EXPECT_EQ(g_StageData.m_strPath, kReplayPath);
   ClearPostedMessages();
 }
 
