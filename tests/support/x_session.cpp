@@ -139,23 +139,41 @@ std::string cShot::Ppm() const {
 }
 
 cShot TakeShot(const std::string& display, const std::string& window) {
-  const std::string ppm = CommandOutput("import -display " + display + " -window " + window + " -depth 8 ppm:- 2>/dev/null");
+  // xwd's dump: a header of big-endian 32-bit fields, the colour table, then the pixels
+  // in rows of bytes_per_line in the server's byte order.
+  const std::string xwd = CommandOutput("xwd -display " + display + " -silent -id " + window + " 2>/dev/null");
   cShot shot;
-  // "P6", blanks, width, blanks, height, blanks, "255", one blank, the pixels.
-  int fields[3] = {};
-  std::size_t at = 2;
-  if (ppm.compare(0, 2, "P6") != 0) return shot;
-  for (int& field : fields) {
-    while (at < ppm.size() && (ppm[at] == ' ' || ppm[at] == '\n' || ppm[at] == '\r' || ppm[at] == '\t')) ++at;
-    if (at >= ppm.size() || ppm[at] < '0' || ppm[at] > '9') return shot;
-    while (at < ppm.size() && ppm[at] >= '0' && ppm[at] <= '9' && field < 100000) field = field * 10 + (ppm[at++] - '0');
-  }
-  ++at;
-  const std::size_t size = static_cast<std::size_t>(fields[0]) * static_cast<std::size_t>(fields[1]) * 3;
-  if (fields[2] != 255 || ppm.size() < at + size) return shot;
-  shot.nWidth = fields[0];
-  shot.nHeight = fields[1];
-  shot.vRgb.assign(ppm.begin() + static_cast<std::ptrdiff_t>(at), ppm.begin() + static_cast<std::ptrdiff_t>(at + size));
+  constexpr std::size_t kFields = 25;
+  if (xwd.size() < kFields * 4) return shot;
+  auto field = [&](std::size_t i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(xwd.data()) + i * 4;
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+  };
+  const std::uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7),
+                      bitsPerPixel = field(11), bytesPerLine = field(12), redMask = field(14),
+                      greenMask = field(15), blueMask = field(16), colours = field(19);
+  // The server's true-colour pixels only: 32 bits with a byte a channel.
+  if (bitsPerPixel != 32 || redMask != 0xff0000 || greenMask != 0xff00 || blueMask != 0xff) return shot;
+  if (width == 0 || height == 0 || width > 8192 || height > 8192 || colours > 65536 || bytesPerLine < width * 4) return shot;
+  const std::size_t offset = static_cast<std::size_t>(headerSize) + static_cast<std::size_t>(colours) * 12;
+  if (xwd.size() < offset + static_cast<std::size_t>(bytesPerLine) * height) return shot;
+  shot.nWidth = static_cast<int>(width);
+  shot.nHeight = static_cast<int>(height);
+  shot.vRgb.resize(static_cast<std::size_t>(width) * height * 3);
+  for (std::uint32_t y = 0; y < height; ++y)
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const auto* p = reinterpret_cast<const unsigned char*>(xwd.data()) + offset +
+                      static_cast<std::size_t>(y) * bytesPerLine + static_cast<std::size_t>(x) * 4;
+      const std::uint32_t pixel = byteOrder == 0 ? (static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |
+                                                    static_cast<std::uint32_t>(p[1]) << 8 | p[0])
+                                                 : (static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+                                                    static_cast<std::uint32_t>(p[2]) << 8 | p[3]);
+      std::uint8_t* out = &shot.vRgb[(static_cast<std::size_t>(y) * width + x) * 3];
+      out[0] = static_cast<std::uint8_t>(pixel >> 16);
+      out[1] = static_cast<std::uint8_t>(pixel >> 8);
+      out[2] = static_cast<std::uint8_t>(pixel);
+    }
   return shot;
 }
 

@@ -77,8 +77,8 @@ struct cShot {
   std::string Ppm() const;
 };
 
-// The window's picture as the server holds it (ImageMagick's import); empty when it could
-// not be taken.
+// The window's picture as the server holds it (xwd's dump of a true-colour window); empty
+// when it could not be taken.
 cShot TakeShot(const std::string& display, const std::string& window);
 
 // Presses a key as a person does: down, held about 100 ms, up (xdotool key names: "z",
