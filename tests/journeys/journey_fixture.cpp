@@ -2,8 +2,10 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +17,16 @@ namespace {
 
 constexpr const char* kPlayerClass = "Tovrelkit4";
 constexpr int kPollMicroseconds = 100000;
-constexpr int kPollsPerSecond = 1000000 / kPollMicroseconds;
+
+// The monotonic clock in seconds.
+double Now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The end of a wait's bound; waits poll what the program shows until then.
+double Deadline(int seconds) { return Now() + seconds; }
 // A player runs far longer than any journey; the journey ends it.
 constexpr const char* kFrameBound = "1000000";
 constexpr int kEndSeconds = 30;
@@ -162,12 +173,20 @@ int cJourneyTest::StartPlayer(const std::vector<std::string>& args, const std::m
 
 void cJourneyTest::AttachWindow(int index) {
   const pid_t pid = Pid(index);
-  for (int poll = 0; poll < 60 * kPollsPerSecond; ++poll) {
-    // The window whose _NET_WM_PID is the player's.
-    for (const std::string& window : WindowsOfClass(m_Display, kPlayerClass)) {
+  const double deadline = Deadline(60);
+  while (Now() < deadline) {
+    // The top-level window whose _NET_WM_PID is the player's, of whatever class: a box
+    // asked before the game's window exists has a window of its own.
+    const std::string tree = CommandOutput("xwininfo -display " + m_Display + " -root -children 2>/dev/null");
+    std::istringstream lines(tree);
+    std::string line;
+    while (std::getline(lines, line)) {
+      const std::size_t start = line.find("0x");
+      if (start == std::string::npos || line.find("(\"") == std::string::npos) continue;
+      const std::string window = line.substr(start, line.find(' ', start) - start);
       const std::string prop =
           CommandOutput("xprop -display " + m_Display + " -id " + window + " _NET_WM_PID 2>/dev/null");
-      if (prop.find("= " + std::to_string(pid)) != std::string::npos) {
+      if (prop.find("= " + std::to_string(pid) + "\n") != std::string::npos) {
         m_Window = window;
         FocusWindow(m_Display, m_Window);
         return;
@@ -195,7 +214,7 @@ std::string cJourneyTest::Keep(const std::string& name, const cShot& shot) const
 
 bool cJourneyTest::WaitFor(const ScreenTest& test, const std::string& what, int seconds) {
   cShot shot;
-  for (int poll = 0; poll < seconds * kPollsPerSecond; ++poll) {
+  for (const double deadline = Deadline(seconds); Now() < deadline;) {
     shot = Shot();
     if (!shot.Empty() && test(shot)) return true;
     usleep(kPollMicroseconds);
@@ -209,7 +228,7 @@ bool cJourneyTest::PressUntil(const std::string& key, const ScreenTest& test, co
   cShot shot;
   for (int attempt = 0; attempt < tries; ++attempt) {
     Press(key);
-    for (int poll = 0; poll < secondsEach * kPollsPerSecond; ++poll) {
+    for (const double deadline = Deadline(secondsEach); Now() < deadline;) {
       shot = Shot();
       if (!shot.Empty() && test(shot)) return true;
       usleep(kPollMicroseconds);
@@ -219,8 +238,30 @@ bool cJourneyTest::PressUntil(const std::string& key, const ScreenTest& test, co
   return false;
 }
 
+void cJourneyTest::Press(const std::string& key) {
+  FocusWindow(m_Display, m_Window);
+  PressKey(m_Display, key);
+}
+
+void cJourneyTest::Hold(const std::string& key, bool down) {
+  if (down) FocusWindow(m_Display, m_Window);
+  HoldKey(m_Display, key, down);
+}
+
 void cJourneyTest::Type(const std::string& text) {
-  for (const char c : text) Press(std::string(1, c));
+  // Letters, digits, '.', '_' and '-' only: nothing the shell would read.
+  for (const char c : text)
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '.' && c != '_' && c != '-') {
+      ADD_FAILURE() << "cannot type " << text;
+      return;
+    }
+  FocusWindow(m_Display, m_Window);
+  CommandOutput("DISPLAY=" + m_Display + " xdotool type --delay 120 " + text + " 2>&1");
+}
+
+void cJourneyTest::Click(int x, int y) {
+  CommandOutput("DISPLAY=" + m_Display + " xdotool mousemove --window " + m_Window + " " + std::to_string(x) + " " +
+                std::to_string(y) + " click 1 2>&1");
 }
 
 std::vector<cTraceFrame> cJourneyTest::Trace(int index) const {
@@ -239,7 +280,7 @@ std::vector<cTraceFrame> cJourneyTest::Trace(int index) const {
 
 bool cJourneyTest::WaitForTrace(const std::function<bool(const std::vector<cTraceFrame>&)>& test,
                                 const std::string& what, int seconds, int index) {
-  for (int poll = 0; poll < seconds * kPollsPerSecond; ++poll) {
+  for (const double deadline = Deadline(seconds); Now() < deadline;) {
     if (test(Trace(index))) return true;
     if (!ProcessRuns(Pid(index))) break;
     usleep(kPollMicroseconds);
@@ -253,7 +294,7 @@ bool cJourneyTest::WaitForTrace(const std::function<bool(const std::vector<cTrac
 }
 
 bool cJourneyTest::WaitForFile(const std::string& path, const std::string& what, int seconds) {
-  for (int poll = 0; poll < seconds * kPollsPerSecond; ++poll) {
+  for (const double deadline = Deadline(seconds); Now() < deadline;) {
     if (std::filesystem::exists(Dir() + "/" + path)) return true;
     usleep(kPollMicroseconds);
   }
@@ -264,7 +305,7 @@ bool cJourneyTest::WaitForFile(const std::string& path, const std::string& what,
 bool cJourneyTest::Quit(int index) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     Press("Escape");
-    for (int poll = 0; poll < 10 * kPollsPerSecond; ++poll) {
+    for (const double deadline = Deadline(10); Now() < deadline;) {
       if (!ProcessRuns(Pid(index))) return true;
       usleep(kPollMicroseconds);
     }

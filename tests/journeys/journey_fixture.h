@@ -68,10 +68,14 @@ class cJourneyTest : public cTempDirTest {
   // `secondsEach` after each): a press may be lost on a loaded machine, never two taken.
   bool PressUntil(const std::string& key, const ScreenTest& test, const std::string& what, int tries = 4,
                   int secondsEach = 4);
-  void Press(const std::string& key) { PressKey(m_Display, key); }
-  void Hold(const std::string& key, bool down) { HoldKey(m_Display, key, down); }
-  // Types each character as its own key press.
+  // Keys go to the window looked at, given the focus first: a window that was just
+  // mapped may not have taken it yet.
+  void Press(const std::string& key);
+  void Hold(const std::string& key, bool down);
+  // Types the text, a key press a character.
   void Type(const std::string& text);
+  // Clicks the first mouse button at a point of the window.
+  void Click(int x, int y);
 
   // The play trace of player `index` as written so far.
   std::vector<cTraceFrame> Trace(int index = 0) const;

@@ -34,6 +34,7 @@ constexpr int kMapSlotListY = 160;
 constexpr int kMapSavePromptY = 400;
 constexpr int kMapToTitlePromptY = 224;
 // Play states of the trace.
+constexpr int kStateBanner = 1;
 constexpr int kStatePlay = 2;
 constexpr int kStateClear = 4;
 // The meadow's ditch ends at cell 20: past it the walk to the flag needs no jump. The
@@ -44,6 +45,14 @@ constexpr const char* kRankName = "JRN";
 // The plays of a trace: a play begins at its frame 0.
 int Plays(const std::vector<cTraceFrame>& frames) {
   return static_cast<int>(std::count_if(frames.begin(), frames.end(), [](const cTraceFrame& f) { return f.nFrame == 0; }));
+}
+
+// How often the trace enters the state from another one.
+int Entries(const std::vector<cTraceFrame>& frames, int state) {
+  int n = 0;
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    n += frames[i].nState == state && (i == 0 || frames[i - 1].nState != state) ? 1 : 0;
+  return n;
 }
 
 bool Reached(const std::vector<cTraceFrame>& frames, int state, int play) {
@@ -234,6 +243,89 @@ TEST_F(JourneyTest, OptionsChangedStandAfterARestart) {
   for (int i = 2; i <= 4; ++i) ASSERT_TRUE(PressUntil("Down", Options(i), "row " + std::to_string(i)));
   const cShot again = Shot();
   EXPECT_EQ(Differing(again, changed, 208, 96, 432, 80), 0) << Keep("changed", changed) << " " << Keep("again", again);
+}
+
+// (b) A stage, F1, the proposed name taken with Return: the replay is saved under
+// user_data/rpl4 with that name. Then the title, REPLAY, that file: it plays, and is still
+// playing after three of its loops.
+TEST_F(JourneyTest, ReplaySavedWithF1PlaysAndLoopsFromTheTitle) {
+  ASSERT_TRUE(StartAtTitle());
+  ASSERT_TRUE(PressUntil("z", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the meadow"));
+  // A short walk, so that the replay's loops are short.
+  Hold("Right", true);
+  ASSERT_TRUE(WaitForTrace(
+      [](const auto& f) {
+        return !f.empty() && !f.back().vObjects.empty() && f.back().nState == kStatePlay &&
+               f.back().vObjects.front().dX > 320 + 6 * 32;
+      },
+      "the hero walking"));
+  Hold("Right", false);
+  ASSERT_TRUE(PressUntil("F1", Box(), "the replay's save box"));
+  // The box proposes a name of the stage and the time; Return takes it.
+  ASSERT_TRUE(PressUntil("Return", Not(Box()), "the stage after the save box"));
+  ASSERT_TRUE(WaitForFile("user_data/rpl4", "the replay folder"));
+  std::vector<std::string> replays;
+  for (const auto& entry : std::filesystem::directory_iterator("user_data/rpl4"))
+    if (entry.is_regular_file()) replays.push_back(entry.path().filename().string());
+  ASSERT_EQ(replays.size(), 1u);
+  const std::string name = replays.front();
+  EXPECT_EQ(name.rfind("meadow", 0), 0u) << name;
+  EXPECT_NE(name.find(".rpl4_"), std::string::npos) << name;
+  // No second box: one press of F1 is one box.
+  sleep(1);
+  EXPECT_FALSE(Box()(Shot())) << Keep("second_box", Shot());
+  ASSERT_TRUE(Quit());
+
+  // The title again, REPLAY, the file chosen in the box: the box opens in the replays'
+  // folder, where the name is typed.
+  StartPlayer();
+  AttachWindow(1);
+  ASSERT_TRUE(WaitFor(Title(kNewGame), "the title of the second start", 60));
+  ASSERT_TRUE(TakeTitleItem(kNewGame, kReplay));
+  ASSERT_TRUE(PressUntil("z", Box(), "the replay's open box"));
+  Click(350, 385);  // the name field
+  Type(name);
+  ASSERT_TRUE(PressUntil("Return", Not(Box()), "the replay after the box"));
+  // Each loop starts again with the replay's banner: the fourth banner starts the fourth
+  // play, after three whole loops.
+  ASSERT_TRUE(WaitForTrace([](const auto& f) { return Entries(f, kStateBanner) >= 4; }, "the replay's fourth loop", 120, 1));
+  EXPECT_TRUE(ProcessRuns(Pid(1)));
+  EXPECT_EQ(ReportLog().find("の読み込みに失敗"), std::string::npos) << ReportLog();
+}
+
+// (d) FREE PLAY: the stage chosen in the file box starts and plays.
+TEST_F(JourneyTest, FreePlayThroughTheFileBox) {
+  ASSERT_TRUE(StartAtTitle());
+  ASSERT_TRUE(TakeTitleItem(kNewGame, kFreePlay));
+  ASSERT_TRUE(PressUntil("z", Box(), "the stage file box"));
+  // The box opens in the stage folder; a person types the name into its field.
+  Click(350, 385);
+  Type("c01-1.stg4_811");
+  ASSERT_TRUE(PressUntil("Return", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the free stage"));
+  ASSERT_TRUE(WalkToTheFlag(1, 0));
+  EXPECT_EQ(ReportLog().find("読み込めません"), std::string::npos) << ReportLog();
+}
+
+// (f) A second start while the game runs asks on screen whether to restart: No keeps the
+// first player running and ends the second; Yes ends the first and the second plays.
+TEST_F(JourneyTest, ASecondStartAsksAndTheAnswerHolds) {
+  ASSERT_TRUE(StartAtTitle());
+  const int second = StartPlayer();
+  AttachWindow(second);
+  ASSERT_TRUE(WaitFor(Box(), "the restart question", 60));
+  // No (Esc): the second ends, the first runs on at its title.
+  Press("Escape");
+  ASSERT_TRUE(WaitForProcess(Pid(second), 30).has_value()) << "the second player did not end on No";
+  EXPECT_TRUE(ProcessRuns(Pid(0)));
+  AttachWindow(0);
+  EXPECT_TRUE(WaitFor(Title(kNewGame), "the first player's title after No"));
+  // Yes (Return): the first ends, the third comes to its title.
+  const int third = StartPlayer();
+  AttachWindow(third);
+  ASSERT_TRUE(WaitFor(Box(), "the restart question again", 60));
+  Press("Return");
+  ASSERT_TRUE(WaitForProcess(Pid(0), 30).has_value()) << "the first player did not end on Yes";
+  EXPECT_TRUE(WaitFor(Title(kNewGame), "the third player's title after Yes", 60));
 }
 
 }  // namespace
