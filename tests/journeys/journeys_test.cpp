@@ -28,6 +28,7 @@ constexpr int kChallenge = 2;
 constexpr int kFreePlay = 3;
 constexpr int kReplay = 4;
 constexpr int kOptions = 5;
+constexpr int kExit = 6;
 // The world-map menu's rows and its lists' first rows (y).
 constexpr int kMapMenuToTitle = 3;
 constexpr int kMapSlotListY = 160;
@@ -198,7 +199,7 @@ TEST_F(JourneyTest, ChallengeStageStartsPlaysAndIsMarkedCleared) {
 }
 
 // (e) OPTIONS: every value changed, the screen left, the player started again: the values
-// stand, on screen and in Option.dat.
+// stand, on screen and in Option.dat. Then EXIT ends the program.
 TEST_F(JourneyTest, OptionsChangedStandAfterARestart) {
   ASSERT_TRUE(StartAtTitle());
   ASSERT_TRUE(TakeTitleItem(kNewGame, kOptions));
@@ -243,6 +244,12 @@ TEST_F(JourneyTest, OptionsChangedStandAfterARestart) {
   for (int i = 2; i <= 4; ++i) ASSERT_TRUE(PressUntil("Down", Options(i), "row " + std::to_string(i)));
   const cShot again = Shot();
   EXPECT_EQ(Differing(again, changed, 208, 96, 432, 80), 0) << Keep("changed", changed) << " " << Keep("again", again);
+  // Back to the title, and its last item, EXIT, ends the program.
+  ASSERT_TRUE(PressUntil("Down", Options(5), "the back row of the second start"));
+  ASSERT_TRUE(PressUntil("z", Title(kOptions), "the title after the second visit", 2, 10));
+  ASSERT_TRUE(PressUntil("Down", Title(kExit), "the title's EXIT"));
+  Press("z");
+  EXPECT_TRUE(WaitForProcess(Pid(1), 30).has_value()) << "EXIT did not end the player";
 }
 
 // (b) A stage, F1, the proposed name taken with Return: the replay is saved under
