@@ -14,7 +14,7 @@ constexpr std::int32_t kDemoStagesMoreCollisionLevel = 11;
 // The stage-clear command's first parameter: 3 ends the world's stage, so the story
 // returns to the world map rather than looking for a numbered next stage.
 constexpr std::int32_t kClearBackToMap = 3;
-// Item picture 2 of the item sheet: the green coin, which the flag stands out as.
+// Item picture 2 of the item sheet: a white pole with a green pennant (demo_art).
 constexpr std::int16_t kFlagGraphic = 2;
 
 }  // namespace

@@ -66,10 +66,19 @@ int CountColour(const cShot& shot, int x0, int y0, int w, int h, std::uint32_t c
 
 namespace demo_screen {
 
+int TitleRow(const cShot& s) { return s.Pixel(5, 470) == kTitleGround ? CursorRow(s, 176, 240, 64, 32, 32, 7, 20) : -1; }
+
+int OptionsRow(const cShot& s) {
+  return s.Pixel(5, 470) == kListFoot && s.Count(192, 96, 16, 96, Yellow) < 8 ? CursorRow(s, 48, 96, 16, 16, 16, 6, 8)
+                                                                               : -1;
+}
+
+int MapMenuRow(const cShot& s) {
+  return s.Pixel(5, 5) == 0 && s.Pixel(5, 470) == 0 ? CursorRow(s, 0, 192, 640, 16, 16, 4, 8) : -1;
+}
+
 ScreenTest Title(int row) {
-  return [row](const cShot& s) {
-    return s.Pixel(5, 470) == kTitleGround && CursorRow(s, 176, 240, 64, 32, 32, 7, 20) == row;
-  };
+  return [row](const cShot& s) { return TitleRow(s) == row; };
 }
 
 ScreenTest TitleSlots(int row) {
@@ -91,10 +100,7 @@ ScreenTest ChallengeCleared(int row) {
 }
 
 ScreenTest Options(int row) {
-  return [row](const cShot& s) {
-    return s.Pixel(5, 470) == kListFoot && CursorRow(s, 48, 96, 16, 16, 16, 6, 8) == row &&
-           s.Count(192, 96, 16, 96, Yellow) < 8;
-  };
+  return [row](const cShot& s) { return OptionsRow(s) == row; };
 }
 
 ScreenTest OptionValue(int row) {
@@ -241,6 +247,32 @@ bool cJourneyTest::PressUntil(const std::string& key, const ScreenTest& test, co
 void cJourneyTest::Press(const std::string& key) {
   FocusWindow(m_Display, m_Window);
   PressKey(m_Display, key);
+}
+
+bool cJourneyTest::MoveTo(const RowOf& rowOf, int target, const std::string& what) {
+  constexpr int kMostPresses = 16;
+  cShot shot;
+  int row = -1;
+  for (int press = 0; press < kMostPresses; ++press) {
+    // The row as it stands once the screen shows one.
+    for (const double deadline = Deadline(10); Now() < deadline;) {
+      shot = Shot();
+      row = shot.Empty() ? -1 : rowOf(shot);
+      if (row >= 0) break;
+      usleep(kPollMicroseconds);
+    }
+    if (row == target) return true;
+    if (row < 0) break;
+    const int from = row;
+    Press(row < target ? "Down" : "Up");
+    for (const double deadline = Deadline(3); Now() < deadline;) {
+      shot = Shot();
+      if (!shot.Empty() && rowOf(shot) != from) break;
+      usleep(kPollMicroseconds);
+    }
+  }
+  ADD_FAILURE() << "the cursor never reached " << what << " (row " << row << "); the last screen: " << Keep(what, shot);
+  return false;
 }
 
 void cJourneyTest::Hold(const std::string& key, bool down) {

@@ -20,8 +20,15 @@
 // A test of what the screen shows.
 using ScreenTest = std::function<bool(const cShot&)>;
 
+// A cursor's row on a screen; -1 when the screen is not the one the row belongs to.
+using RowOf = std::function<int(const cShot&)>;
+
 // The demo's screens, recognised by their pixels (window coordinates, 640 x 480).
 namespace demo_screen {
+// The cursor rows of the title, the option screen's items and the world-map menu.
+int TitleRow(const cShot& shot);
+int OptionsRow(const cShot& shot);
+int MapMenuRow(const cShot& shot);
 // The title with its cursor on item `row` (0 NEW GAME ... 6 EXIT).
 ScreenTest Title(int row);
 // The title's slot list (CONTINUE) with its cursor on slot `row` + 1.
@@ -71,6 +78,9 @@ class cJourneyTest : public cTempDirTest {
   // Keys go to the window looked at, given the focus first: a window that was just
   // mapped may not have taken it yet.
   void Press(const std::string& key);
+  // Moves a cursor to `target` with the up and down keys, a press at a time, looking at
+  // the row after each: a press that a loaded machine stretched into a repeat is undone.
+  bool MoveTo(const RowOf& rowOf, int target, const std::string& what);
   void Hold(const std::string& key, bool down);
   // Types the text, a key press a character.
   void Type(const std::string& text);

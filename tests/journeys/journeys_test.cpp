@@ -13,6 +13,7 @@
 #include "app/checked_access.h"
 #include "data/option/option_data.h"
 #include "data/save/progress.h"
+#include "demo/demo_challenge_stages.h"
 #include "platform/host_files.h"
 #include "stage/ranking.h"
 #include "tests/journeys/journey_fixture.h"
@@ -65,6 +66,21 @@ bool Reached(const std::vector<cTraceFrame>& frames, int state, int play) {
   return false;
 }
 
+// The row of a two-row question of the world-map menu whose first row is at `y`.
+RowOf PromptRow(int y) {
+  return [y](const cShot& s) {
+    for (int row = 0; row < 2; ++row)
+      if (MapMenuList(y, row)(s)) return row;
+    return -1;
+  };
+}
+
+int ChallengeRow(const cShot& s) {
+  for (int row = 0; row < kDemoChallengeStageCount; ++row)
+    if (ChallengeList(row)(s)) return row;
+  return -1;
+}
+
 // The pixels of the box that differ between two screens.
 int Differing(const cShot& a, const cShot& b, int x0, int y0, int w, int h) {
   int n = 0;
@@ -92,12 +108,8 @@ class JourneyTest : public cJourneyTest {
     return WaitFor(Title(kNewGame), "the title", 60);
   }
 
-  // Moves the title's cursor from `from` down to `to` and takes the item.
-  bool TakeTitleItem(int from, int to) {
-    for (int row = from + 1; row <= to; ++row)
-      if (!PressUntil("Down", Title(row), "the title's row " + std::to_string(row))) return false;
-    return true;
-  }
+  // Moves the title's cursor to item `to`.
+  bool TakeTitleItem(int, int to) { return MoveTo(TitleRow, to, "the title's row " + std::to_string(to)); }
 
   // Walks right through the stage being played until it is cleared, jumping now and then
   // while the hero is short of `jumpUntil` (world x).
@@ -155,7 +167,7 @@ TEST_F(JourneyTest, NewGameClearRankSaveAndContinue) {
   ASSERT_TRUE(PressUntil("x", MapMenu(0), "the map menu"));
   ASSERT_TRUE(PressUntil("z", MapMenuList(kMapSlotListY, 0), "the slot list"));
   ASSERT_TRUE(PressUntil("z", MapMenuList(kMapSavePromptY, 1), "the save question"));
-  ASSERT_TRUE(PressUntil("Up", MapMenuList(kMapSavePromptY, 0), "the save question's yes"));
+  ASSERT_TRUE(MoveTo(PromptRow(kMapSavePromptY), 0, "the save question's yes"));
   Press("z");
   ASSERT_TRUE(WaitForFile("user_data/story/Story01.dat", "the saved slot"));
   cProgress saved;
@@ -163,10 +175,9 @@ TEST_F(JourneyTest, NewGameClearRankSaveAndContinue) {
   EXPECT_EQ(CheckedAt(saved.m_ClearFlags, 1), 1) << "the meadow is saved as cleared";
   // Back to the title through the menu's last row.
   ASSERT_TRUE(PressUntil("x", MapMenu(0), "the map menu again"));
-  for (int row = 1; row <= kMapMenuToTitle; ++row)
-    ASSERT_TRUE(PressUntil("Down", MapMenu(row), "the map menu's row " + std::to_string(row)));
+  ASSERT_TRUE(MoveTo(MapMenuRow, kMapMenuToTitle, "the map menu's last row"));
   ASSERT_TRUE(PressUntil("z", MapMenuList(kMapToTitlePromptY, 1), "the to-title question"));
-  ASSERT_TRUE(PressUntil("Up", MapMenuList(kMapToTitlePromptY, 0), "the to-title question's yes"));
+  ASSERT_TRUE(MoveTo(PromptRow(kMapToTitlePromptY), 0, "the to-title question's yes"));
   ASSERT_TRUE(PressUntil("z", Title(kNewGame), "the title after the map", 2, 10));
   // CONTINUE from slot 1: the map, with no stage started (a new story would start the meadow).
   ASSERT_TRUE(TakeTitleItem(kNewGame, kContinue));
@@ -187,8 +198,8 @@ TEST_F(JourneyTest, ChallengeStageStartsPlaysAndIsMarkedCleared) {
   ASSERT_TRUE(PressUntil("z", ChallengeList(0), "the challenge list"));
   const cShot list = Shot();
   EXPECT_FALSE(ChallengeCleared(0)(list)) << Keep("list", list);
-  ASSERT_TRUE(PressUntil("Down", ChallengeList(1), "the list's second stage"));
-  ASSERT_TRUE(PressUntil("Up", ChallengeList(0), "the list's first stage"));
+  ASSERT_TRUE(MoveTo(ChallengeRow, 1, "the list's second stage"));
+  ASSERT_TRUE(MoveTo(ChallengeRow, 0, "the list's first stage"));
   ASSERT_TRUE(PressUntil("z", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "challenge stage 1"));
   // The first room is flat: walk right to the flag.
   ASSERT_TRUE(WalkToTheFlag(1, 0));
@@ -206,9 +217,7 @@ TEST_F(JourneyTest, OptionsChangedStandAfterARestart) {
   ASSERT_TRUE(PressUntil("z", Options(0), "the options"));
   // The colours, the music, the sounds and the ranking mode: one step up each.
   for (int row = 0; row < 4; ++row) {
-    if (row > 0) {
-      ASSERT_TRUE(PressUntil("Down", Options(row), "the option row " + std::to_string(row)));
-    }
+    ASSERT_TRUE(MoveTo(OptionsRow, row, "the option row " + std::to_string(row)));
     ASSERT_TRUE(PressUntil("z", OptionValue(row), "the value of row " + std::to_string(row)));
     const cShot before = Shot();
     ASSERT_TRUE(PressUntil(
@@ -217,12 +226,12 @@ TEST_F(JourneyTest, OptionsChangedStandAfterARestart) {
     ASSERT_TRUE(PressUntil("z", Options(row), "the option row " + std::to_string(row) + " again"));
   }
   // The name: typed in its box.
-  ASSERT_TRUE(PressUntil("Down", Options(4), "the name row"));
+  ASSERT_TRUE(MoveTo(OptionsRow, 4, "the name row"));
   ASSERT_TRUE(PressUntil("z", Box(), "the name box"));
   Type("OPT");
   ASSERT_TRUE(PressUntil("Return", Options(4), "the options after the name"));
   const cShot changed = Shot();
-  ASSERT_TRUE(PressUntil("Down", Options(5), "the back row"));
+  ASSERT_TRUE(MoveTo(OptionsRow, 5, "the back row"));
   ASSERT_TRUE(PressUntil("z", Title(kOptions), "the title after the options", 2, 10));
   ASSERT_TRUE(WaitForFile("user_data/Option.dat", "the options saved"));
   cOptionData options;
@@ -240,14 +249,13 @@ TEST_F(JourneyTest, OptionsChangedStandAfterARestart) {
   ASSERT_TRUE(WaitFor(Title(kNewGame), "the title of the second start", 60));
   ASSERT_TRUE(TakeTitleItem(kNewGame, kOptions));
   ASSERT_TRUE(PressUntil("z", Options(0), "the options of the second start"));
-  ASSERT_TRUE(PressUntil("Down", Options(1), "the music row"));
-  for (int i = 2; i <= 4; ++i) ASSERT_TRUE(PressUntil("Down", Options(i), "row " + std::to_string(i)));
+  ASSERT_TRUE(MoveTo(OptionsRow, 4, "the name row of the second start"));
   const cShot again = Shot();
   EXPECT_EQ(Differing(again, changed, 208, 96, 432, 80), 0) << Keep("changed", changed) << " " << Keep("again", again);
   // Back to the title, and its last item, EXIT, ends the program.
-  ASSERT_TRUE(PressUntil("Down", Options(5), "the back row of the second start"));
+  ASSERT_TRUE(MoveTo(OptionsRow, 5, "the back row of the second start"));
   ASSERT_TRUE(PressUntil("z", Title(kOptions), "the title after the second visit", 2, 10));
-  ASSERT_TRUE(PressUntil("Down", Title(kExit), "the title's EXIT"));
+  ASSERT_TRUE(MoveTo(TitleRow, kExit, "the title's EXIT"));
   Press("z");
   EXPECT_TRUE(WaitForProcess(Pid(1), 30).has_value()) << "EXIT did not end the player";
 }

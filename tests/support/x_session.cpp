@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kPollMicroseconds = 20000;
 constexpr int kPollsPerSecond = 1000000 / kPollMicroseconds;
-// How long a key stays down: about as long as a person holds it.
-constexpr int kKeyHoldMicroseconds = 100000;
+// How long a key stays down: about as long as a person holds it (xdotool's sleep).
+constexpr const char* kKeyHoldSeconds = "0.1";
 // Generous bound for the server to go away; nothing here measures time.
 constexpr int kServerEndSeconds = 60;
 
@@ -183,9 +183,9 @@ void HoldKey(const std::string& display, const std::string& key, bool down) {
 }
 
 void PressKey(const std::string& display, const std::string& key) {
-  HoldKey(display, key, true);
-  usleep(kKeyHoldMicroseconds);
-  HoldKey(display, key, false);
+  // One xdotool for down, hold and up: a second process started for the release could be
+  // late on a loaded machine and hold the key long enough for the game to repeat it.
+  CommandOutput("DISPLAY=" + display + " xdotool keydown " + key + " sleep " + kKeyHoldSeconds + " keyup " + key + " 2>&1");
 }
 
 void FocusWindow(const std::string& display, const std::string& window) {
