@@ -191,6 +191,13 @@ std::vector<cDemoPicture> DrawDemoPictures() {
   add("bmp\\Block.bmp", Sheet(8, 8, 32, [](cCanvas& c, int x, int y, int i) {
         if (i == 0) return;  // block graphic 0 is nothing
         const int ground = CubeColour(3, 2, 1), grass = CubeColour(1, 4, 1), brick = CubeColour(4, 1, 0);
+        // Block graphic 7 (cell 56: the sheet is read in columns of 15 cells) is the
+        // meadow's dark bedrock (demo_stages_more).
+        if (i == 56) {
+          c.Rect(x, y, 32, 32, CubeColour(1, 0, 0));
+          c.Rect(x, y, 32, 1, kBlack);
+          return;
+        }
         if (i % 3 == 1) {
           c.Rect(x, y, 32, 32, ground);
           c.Rect(x, y, 32, 8, grass);
@@ -209,7 +216,19 @@ std::vector<cDemoPicture> DrawDemoPictures() {
   add("bmp\\Shot.bmp", Sheet(8, 8, 16, [](cCanvas& c, int x, int y, int i) {
         c.Disc(x + 8, y + 8, 3 + i % 4, CubeColour(5, 5 - i % 3, 0));
       }));
-  add("bmp\\Item.bmp", Sheet(8, 2, 32, [](cCanvas& c, int x, int y, int i) {
+  // The item sheet is read in columns of 15 rows, two 32-dot animation frames wide: item
+  // picture n is row n % 15. Rows 0 and 1 hold coins; the goal flag is picture 2, a white
+  // pole with a green pennant that flutters between the row's two frames.
+  add("bmp\\Item.bmp", Sheet(8, 3, 32, [](cCanvas& c, int x, int y, int i) {
+        if (i >= 16) {
+          if (i > 17) return;
+          const int flutter = i - 16;
+          c.Rect(x + 7, y + 2, 3, 30, kWhite);
+          c.Rect(x + 10, y + 3 + flutter, 18 - 2 * flutter, 6, CubeColour(1, 5, 2));
+          c.Rect(x + 10, y + 9 + flutter, 12 - flutter, 5, CubeColour(1, 5, 2));
+          c.Rect(x + 10, y + 14 + flutter, 6, 3, CubeColour(1, 5, 2));
+          return;
+        }
         c.Disc(x + 16, y + 16, 11, i % 2 == 0 ? CubeColour(5, 4, 0) : CubeColour(1, 5, 2));
         c.Disc(x + 16, y + 16, 6, CubeColour(5, 5, 2));
       }));

@@ -14,6 +14,7 @@
 #include "data/system/system_ini_keys.h"
 #include "demo/demo_art.h"
 #include "demo/demo_blend_tables.h"
+#include "demo/demo_challenge_stages.h"
 #include "demo/demo_sounds.h"
 #include "demo/demo_stage.h"
 #include "demo/demo_stages_more.h"
@@ -87,18 +88,24 @@ bool WriteBytes(const char* programPath, const void* data, std::size_t size) {
 }
 
 // The demo speaks English throughout: its menus, prompts, results and hints, in the order
-// of SCREENTEXT.
+// of SCREENTEXT. The texts fit the screens' fixed-pitch layouts: the challenge list draws
+// its row prefix and high-score header in the large font, which draws lower-case letters
+// as icons, so they are upper case; the result kinds head the ranking window after
+// "Ranking     " in a window of 16 cells of 16 pixels and label the results window at
+// x = 336 beside eight-character times, so they have four letters at most; the F3 hint is
+// centred at the foot of the screen and stays clear of the FPS box at its right; the
+// ranking key's hint is centred in the ranking window, 17 cells wide.
 constexpr const char* kDemoScreenTexts[SCREENTEXT_COUNT] = {
-    "World",
+    "STAGE ",
     "Stage",
     "Score",
-    "High score",
+    "HI-SCORE",
     "Total score",
-    "Score",
-    "Time left",
-    "Clear time",
-    "HP left",
-    "SP left",
+    "Pts",
+    "Left",
+    "Time",
+    "HP",
+    "SP",
     "Enter the stage",
     "Not now",
     "Save",
@@ -114,10 +121,10 @@ constexpr const char* kDemoScreenTexts[SCREENTEXT_COUNT] = {
     "Back to the map",
     "Retry",
     "Back to the map",
-    "V key: next ranking",
+    "V: next ranking",
     "Space key: back to the title",
     "Space key: quit",
-    "F3 key: enter the ranking",
+    "F3: enter ranking",
 };
 
 void DemoSetLabels(std::vector<cCmdItem>& items, std::initializer_list<const char*> labels) {
@@ -138,7 +145,9 @@ void DemoUseEnglishTexts(cSystemData& system) {
   for (cCmdItem& title : system.m_TitleMenu)
     if (item < std::size(kDemoTitleItemLabels)) title.m_strLabel = kDemoTitleItemLabels[item++];
   DemoSetLabels(system.m_MapMenu, {"Save", "Auto save", "Back", "To title"});
-  DemoSetLabels(system.m_OptionMenu, {"", "BGM", "SE", "Ranking entry", "Ranking name", "Back"});
+  // The option labels are drawn at x = 64 and their values at x = 208 in the 16-pixel
+  // font of a fixed pitch of 16: eight characters and a blank before the value.
+  DemoSetLabels(system.m_OptionMenu, {"Colours", "Music", "Sounds", "Ranking", "Name", "Back"});
   system.m_RankRegLabels = {"Manual (type a name)", "Manual (fixed name)", "Automatic (type a name)",
                             "Automatic (fixed name)"};
   // The dialogs and the ranking window speak English too.
@@ -180,9 +189,13 @@ cGameContent DemoGameContent() {
   CheckedAt(game.System.m_Lives, PLAYMODE_STORY) = kStoryLives;
   CheckedAt(game.System.m_bInfiniteLives, PLAYMODE_STORY) = 0;
   CheckedAt(game.System.m_ModeRanking, PLAYMODE_STORY).m_bRankingOn = 1;
-  // The opening meadow, then the walk of the first stage over the hills.
+  // The opening meadow, then the walk of the first stage over the hills; and the
+  // challenge list's rooms.
+  game.System.m_nChallengeCount = kDemoChallengeStageCount;
+  std::vector<cStagePlan> plans = {DemoMeadowStage(), DemoFirstStage()};
+  for (cStagePlan& plan : DemoChallengeStages()) plans.push_back(std::move(plan));
   game.Stages.clear();
-  for (const cStagePlan& plan : {DemoMeadowStage(), DemoFirstStage()}) {
+  for (const cStagePlan& plan : plans) {
     cGameStage& stage = game.Stages.emplace_back();
     stage.strName = plan.strName;
     stage.Prepared = BuildPlannedStage(plan);
@@ -213,6 +226,7 @@ std::vector<std::string> DemoGameFiles() {
   std::vector<std::string> files = {"data\\System.dat", kCommonPalettePath, kWorldMapPath, GameStagePath("meadow"),
                                     GameStagePath("stage1"),
                                     kSystemIniPath, kSongPath};
+  for (const cStagePlan& plan : DemoChallengeStages()) files.push_back(GameStagePath(plan.strName));
   for (int kind = 0; kind < DBKIND_COUNT; ++kind) files.push_back(cDatabase::FilePath(kind));
   for (const cDemoPicture& picture : DrawDemoPictures()) files.push_back(picture.lpPath);
   for (const cDemoBlendTable& table : DemoBlendTables()) files.push_back(table.strPath);

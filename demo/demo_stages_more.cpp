@@ -14,7 +14,7 @@ constexpr std::int32_t kDemoStagesMoreCollisionLevel = 11;
 // The stage-clear command's first parameter: 3 ends the world's stage, so the story
 // returns to the world map rather than looking for a numbered next stage.
 constexpr std::int32_t kClearBackToMap = 3;
-// Item picture 2 of the item sheet: the green coin, which the flag stands out as.
+// Item picture 2 of the item sheet: a white pole with a green pennant (demo_art).
 constexpr std::int16_t kFlagGraphic = 2;
 
 }  // namespace
@@ -30,6 +30,13 @@ cPaletteItem DemoGoalFlag() {
   clear.Normalize();
   flag.m_vItemCmd = std::vector<cFlowCmd>{clear};
   return flag;
+}
+
+cPaletteBlock DemoBedrock() {
+  cPaletteBlock block = cStagePlan().BlockKinds.at('#');
+  block.m_strName = "bedrock";
+  block.m_nGraphic = kDemoBedrockGraphic;
+  return block;
 }
 
 cStagePlan DemoMeadowStage() {
@@ -52,8 +59,9 @@ cStagePlan DemoMeadowStage() {
       "#..........##................#",
       "#..P......###...............G#",
       "##################..##########",
-      "##############################",
+      "DDDDDDDDDDDDDDDDDDDDDDDDDDDDDD",
   };
+  plan.BlockKinds[kDemoBedrockLetter] = DemoBedrock();
   plan.nCollisionLevel = kDemoStagesMoreCollisionLevel;
   plan.bStartBanner = true;
   plan.bClearBanner = true;

@@ -11,3 +11,11 @@ cStagePlan DemoMeadowStage();
 // it, sending the story back to the world map.
 constexpr char kDemoGoalLetter = 'G';
 cPaletteItem DemoGoalFlag();
+
+// Bedrock, the map letter 'D': a solid block drawn almost black. The meadow's lowest row
+// is bedrock, so the one-line hints the player writes over the bottom of the screen (the
+// ranking key after a clear) stand on a dark ground rather than on the bricks.
+constexpr char kDemoBedrockLetter = 'D';
+// The block graphic of bedrock: cell 7 of the block sheet (demo_art draws it dark).
+constexpr std::int16_t kDemoBedrockGraphic = 7;
+cPaletteBlock DemoBedrock();

@@ -1,7 +1,8 @@
 // Golden frames of the demo's hills, played by the built player from a script with a fixed
 // random seed on both back ends: the frame as play begins (the name board, the window with
 // the controls, the sparkle on the hero, the first shot), a frame of the climb with the
-// view scrolled, and the frame after a shot has hit the walker (its sparkle). Each frame
+// view scrolled, and the frame after a shot has hit the walker (its sparkle); and a frame
+// of the first challenge room with its goal flag in view. Each frame
 // must come out exactly as it was when it was last looked at by a person; the two back
 // ends at the same depth must draw the same frames, but for the edges of the text.
 //
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "data/system/system_ini_keys.h"
+#include "demo/demo_challenge_stages.h"
 #include "demo/demo_game.h"
 #include "demo/demo_stage.h"
 #include "tests/media/draw_test_util.h"
@@ -165,6 +167,26 @@ TEST_F(DemoGoldenFramesTest, TheHillsDrawTheirGoldenFramesOnBothBackEnds) {
                                     << kDemoGoldenFramesTraceTestFrames[i];
     }
   }
+}
+
+// The first challenge room, walked right until its goal flag (a pole with a green pennant)
+// has come into view as the view scrolled: the frame looked at when the flag got its
+// picture.
+TEST_F(DemoGoldenFramesTest, TheFirstChallengeRoomShowsItsFlag) {
+  constexpr int kFlagFrame = 240;
+  constexpr std::uint64_t kGolden = 0x086cc227e8a3d861;
+  ASSERT_EQ(WriteDemoGame(), 1);
+  cPlayRequest request;
+  request.strStagePath = GameStagePath(DemoChallengeStages().front().strName);
+  request.nFrames = kFlagFrame + 1;
+  request.vInput = {{kFlagFrame + 1, kDirRight, 0}};
+  request.vEnv = {{"TOVREL_SCREENS", std::to_string(kFlagFrame)}, {"TOVREL_SEED", "7"}};
+  const cPlayResult run = RunPlayer(request);
+  EXPECT_EQ(run.nExitCode, 0) << run.strOutput;
+  const std::string frame = ReadBytes(Dir() + "/screen_" + std::to_string(kFlagFrame) + ".ppm");
+  ASSERT_FALSE(frame.empty());
+  EXPECT_EQ(Fnv1a(frame), kGolden) << "the frame changed: 0x" << std::hex << Fnv1a(frame) << ", written to "
+                                   << Keep("challenge_" + std::to_string(kFlagFrame), frame);
 }
 
 }  // namespace

@@ -1,0 +1,346 @@
+// The demo game walked as a person walks it, in a real window: the title's every item, a
+// story from the new game to the continue, a replay saved and played back, a challenge, a
+// free stage, the options, and a second start while the game runs.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/checked_access.h"
+#include "data/option/option_data.h"
+#include "data/save/progress.h"
+#include "demo/demo_challenge_stages.h"
+#include "platform/host_files.h"
+#include "stage/ranking.h"
+#include "tests/journeys/journey_fixture.h"
+
+namespace {
+
+using namespace demo_screen;
+
+// The title's items.
+constexpr int kNewGame = 0;
+constexpr int kContinue = 1;
+constexpr int kChallenge = 2;
+constexpr int kFreePlay = 3;
+constexpr int kReplay = 4;
+constexpr int kOptions = 5;
+constexpr int kExit = 6;
+// The world-map menu's rows and its lists' first rows (y).
+constexpr int kMapMenuToTitle = 3;
+constexpr int kMapSlotListY = 160;
+constexpr int kMapSavePromptY = 400;
+constexpr int kMapToTitlePromptY = 224;
+// Play states of the trace.
+constexpr int kStateBanner = 1;
+constexpr int kStatePlay = 2;
+constexpr int kStateClear = 4;
+// The meadow's ditch ends at cell 20: past it the walk to the flag needs no jump. The
+// trace's positions count from a margin of half a screen (320 dots) left of the map.
+constexpr double kPastTheDitch = 320 + 20 * 32;
+constexpr const char* kRankName = "JRN";
+
+// The plays of a trace: a play begins at its frame 0.
+int Plays(const std::vector<cTraceFrame>& frames) {
+  return static_cast<int>(std::count_if(frames.begin(), frames.end(), [](const cTraceFrame& f) { return f.nFrame == 0; }));
+}
+
+// How often the trace enters the state from another one.
+int Entries(const std::vector<cTraceFrame>& frames, int state) {
+  int n = 0;
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    n += frames[i].nState == state && (i == 0 || frames[i - 1].nState != state) ? 1 : 0;
+  return n;
+}
+
+bool Reached(const std::vector<cTraceFrame>& frames, int state, int play) {
+  int plays = 0;
+  for (const cTraceFrame& f : frames) {
+    if (f.nFrame == 0) ++plays;
+    if (plays == play && f.nState == state) return true;
+  }
+  return false;
+}
+
+// The row of a two-row question of the world-map menu whose first row is at `y`.
+RowOf PromptRow(int y) {
+  return [y](const cShot& s) {
+    for (int row = 0; row < 2; ++row)
+      if (MapMenuList(y, row)(s)) return row;
+    return -1;
+  };
+}
+
+int ChallengeRow(const cShot& s) {
+  for (int row = 0; row < kDemoChallengeStageCount; ++row)
+    if (ChallengeList(row)(s)) return row;
+  return -1;
+}
+
+// The pixels of the box that differ between two screens.
+int Differing(const cShot& a, const cShot& b, int x0, int y0, int w, int h) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) n += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
+  return n;
+}
+
+// The files below a folder of the game, by name.
+std::vector<std::string> FilesIn(const std::string& folder, const std::string& extension) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+    if (entry.is_regular_file() && entry.path().extension() == extension) names.push_back(entry.path().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class JourneyTest : public cJourneyTest {
+ protected:
+  // Starts the player at the title and waits for its menu.
+  bool StartAtTitle() {
+    StartPlayer();
+    AttachWindow();
+    return WaitFor(Title(kNewGame), "the title", 60);
+  }
+
+  // Moves the title's cursor to item `to`.
+  bool TakeTitleItem(int, int to) { return MoveTo(TitleRow, to, "the title's row " + std::to_string(to)); }
+
+  // Walks right through the stage being played until it is cleared, jumping now and then
+  // while the hero is short of `jumpUntil` (world x).
+  bool WalkToTheFlag(int play, double jumpUntil) {
+    Hold("Right", true);
+    bool cleared = false;
+    for (int step = 0; step < 200 && !cleared; ++step) {
+      const std::vector<cTraceFrame> frames = Trace();
+      cleared = Reached(frames, kStateClear, play);
+      if (cleared) break;
+      // A full jump: the hero jumps higher the longer the key is held.
+      if (!frames.empty() && !frames.back().vObjects.empty() && frames.back().vObjects.front().dX < jumpUntil) {
+        Hold("z", true);
+        usleep(400000);
+        Hold("z", false);
+      }
+      usleep(200000);
+    }
+    Hold("Right", false);
+    if (!cleared) ADD_FAILURE() << "the stage was never cleared; the last screen: " << Keep("walk", Shot());
+    return cleared;
+  }
+
+  // A trace test for PressUntil: the screen is not looked at.
+  ScreenTest TraceShows(std::function<bool(const std::vector<cTraceFrame>&)> test) {
+    return [this, test](const cShot&) { return test(Trace()); };
+  }
+
+  std::string ReportLog() { return ReadBytes(Dir() + "/Report_Game.txt"); }
+};
+
+// (a) Title, NEW GAME, the meadow cleared, a name typed for the ranking, the ranking, the
+// story saved into slot 1 from the map menu, back to the title, CONTINUE from slot 1.
+TEST_F(JourneyTest, NewGameClearRankSaveAndContinue) {
+  ASSERT_TRUE(StartAtTitle());
+  // NEW GAME: the map starts the meadow at once.
+  ASSERT_TRUE(PressUntil("z", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the meadow"));
+  ASSERT_TRUE(WalkToTheFlag(1, kPastTheDitch));
+  // The options register rankings by key, under a name typed for each.
+  ASSERT_TRUE(PressUntil("F3", Box(), "the name box"));
+  Type(kRankName);
+  ASSERT_TRUE(PressUntil("Return", Ranking(), "the ranking"));
+  const std::vector<std::string> rankings = FilesIn("user_data", ".rkg");
+  ASSERT_EQ(rankings.size(), 1u);
+  cRankingSet ranking;
+  std::string programPath = rankings.front();
+  std::replace(programPath.begin(), programPath.end(), '/', '\\');
+  ASSERT_EQ(ranking.LoadFromFile(programPath.c_str()), 1) << programPath;
+  EXPECT_EQ(CheckedAt(CheckedAt(ranking.m_vRanking, 0).m_vEntry, 0).m_strName, kRankName);
+
+  // Z leaves the ranking, Z again leaves the clear for the map.
+  ASSERT_TRUE(PressUntil("z", Not(Ranking()), "the clear without the ranking"));
+  ASSERT_TRUE(PressUntil("z", Map(), "the world map"));
+  // The map menu: save into slot 1.
+  ASSERT_TRUE(PressUntil("x", MapMenu(0), "the map menu"));
+  ASSERT_TRUE(PressUntil("z", MapMenuList(kMapSlotListY, 0), "the slot list"));
+  ASSERT_TRUE(PressUntil("z", MapMenuList(kMapSavePromptY, 1), "the save question"));
+  ASSERT_TRUE(MoveTo(PromptRow(kMapSavePromptY), 0, "the save question's yes"));
+  Press("z");
+  ASSERT_TRUE(WaitForFile("user_data/story/Story01.dat", "the saved slot"));
+  cProgress saved;
+  ASSERT_EQ(saved.LoadFromFile("user_data\\story\\Story01.dat"), 1);
+  EXPECT_EQ(CheckedAt(saved.m_ClearFlags, 1), 1) << "the meadow is saved as cleared";
+  // Back to the title through the menu's last row.
+  ASSERT_TRUE(PressUntil("x", MapMenu(0), "the map menu again"));
+  ASSERT_TRUE(MoveTo(MapMenuRow, kMapMenuToTitle, "the map menu's last row"));
+  ASSERT_TRUE(PressUntil("z", MapMenuList(kMapToTitlePromptY, 1), "the to-title question"));
+  ASSERT_TRUE(MoveTo(PromptRow(kMapToTitlePromptY), 0, "the to-title question's yes"));
+  ASSERT_TRUE(PressUntil("z", Title(kNewGame), "the title after the map", 2, 10));
+  // CONTINUE from slot 1: the map, with no stage started (a new story would start the meadow).
+  ASSERT_TRUE(TakeTitleItem(kNewGame, kContinue));
+  ASSERT_TRUE(PressUntil("z", TitleSlots(0), "the title's slot list"));
+  ASSERT_TRUE(PressUntil("z", Map(), "the map of the saved story", 2, 10));
+  const int plays = Plays(Trace());
+  // A negative check: given the time a new story takes to start its stage, none starts.
+  sleep(2);
+  EXPECT_EQ(Plays(Trace()), plays) << "a stage started after the continue";
+  EXPECT_EQ(ReportLog().find("読み込めません"), std::string::npos) << ReportLog();
+}
+
+// (c) CHALLENGE: the list of the demo's challenge stages; the first starts, plays and is
+// cleared, and the list marks it.
+TEST_F(JourneyTest, ChallengeStageStartsPlaysAndIsMarkedCleared) {
+  ASSERT_TRUE(StartAtTitle());
+  ASSERT_TRUE(TakeTitleItem(kNewGame, kChallenge));
+  ASSERT_TRUE(PressUntil("z", ChallengeList(0), "the challenge list"));
+  const cShot list = Shot();
+  EXPECT_FALSE(ChallengeCleared(0)(list)) << Keep("list", list);
+  ASSERT_TRUE(MoveTo(ChallengeRow, 1, "the list's second stage"));
+  ASSERT_TRUE(MoveTo(ChallengeRow, 0, "the list's first stage"));
+  ASSERT_TRUE(PressUntil("z", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "challenge stage 1"));
+  // The first room is flat: walk right to the flag.
+  ASSERT_TRUE(WalkToTheFlag(1, 0));
+  ASSERT_TRUE(PressUntil("z", ChallengeList(0), "the list after the clear", 3, 10));
+  EXPECT_TRUE(WaitFor(ChallengeCleared(0), "the clear mark of stage 1"));
+  EXPECT_TRUE(std::filesystem::exists("user_data/challenge/Challenge.dat"));
+  EXPECT_EQ(ReportLog().find("読み込めません"), std::string::npos) << ReportLog();
+}
+
+// (e) OPTIONS: every value changed, the screen left, the player started again: the values
+// stand, on screen and in Option.dat. Then EXIT ends the program.
+TEST_F(JourneyTest, OptionsChangedStandAfterARestart) {
+  ASSERT_TRUE(StartAtTitle());
+  ASSERT_TRUE(TakeTitleItem(kNewGame, kOptions));
+  ASSERT_TRUE(PressUntil("z", Options(0), "the options"));
+  // The colours, the music, the sounds and the ranking mode: one step up each.
+  for (int row = 0; row < 4; ++row) {
+    ASSERT_TRUE(MoveTo(OptionsRow, row, "the option row " + std::to_string(row)));
+    ASSERT_TRUE(PressUntil("z", OptionValue(row), "the value of row " + std::to_string(row)));
+    const cShot before = Shot();
+    ASSERT_TRUE(PressUntil(
+        "Up", [&](const cShot& s) { return OptionValue(row)(s) && Differing(s, before, 208, 96 + 16 * row, 432, 16) > 0; },
+        "a new value of row " + std::to_string(row)));
+    ASSERT_TRUE(PressUntil("z", Options(row), "the option row " + std::to_string(row) + " again"));
+  }
+  // The name: typed in its box.
+  ASSERT_TRUE(MoveTo(OptionsRow, 4, "the name row"));
+  ASSERT_TRUE(PressUntil("z", Box(), "the name box"));
+  Type("OPT");
+  ASSERT_TRUE(PressUntil("Return", Options(4), "the options after the name"));
+  const cShot changed = Shot();
+  ASSERT_TRUE(MoveTo(OptionsRow, 5, "the back row"));
+  ASSERT_TRUE(PressUntil("z", Title(kOptions), "the title after the options", 2, 10));
+  ASSERT_TRUE(WaitForFile("user_data/Option.dat", "the options saved"));
+  cOptionData options;
+  ASSERT_EQ(options.LoadFromFile(kOptionFilePath), 1);
+  EXPECT_EQ(options.m_nPaletteVariant, 1);
+  EXPECT_EQ(options.m_bBgm, 0);
+  EXPECT_EQ(options.m_nSeLevel, 8);
+  EXPECT_EQ(options.m_nRankRegMode, 1);
+  EXPECT_EQ(options.m_strRankName, "OPT");
+
+  // Started again, the option screen shows the same values.
+  ASSERT_TRUE(Quit());
+  StartPlayer();
+  AttachWindow(1);
+  ASSERT_TRUE(WaitFor(Title(kNewGame), "the title of the second start", 60));
+  ASSERT_TRUE(TakeTitleItem(kNewGame, kOptions));
+  ASSERT_TRUE(PressUntil("z", Options(0), "the options of the second start"));
+  ASSERT_TRUE(MoveTo(OptionsRow, 4, "the name row of the second start"));
+  const cShot again = Shot();
+  EXPECT_EQ(Differing(again, changed, 208, 96, 432, 80), 0) << Keep("changed", changed) << " " << Keep("again", again);
+  // Back to the title, and its last item, EXIT, ends the program.
+  ASSERT_TRUE(MoveTo(OptionsRow, 5, "the back row of the second start"));
+  ASSERT_TRUE(PressUntil("z", Title(kOptions), "the title after the second visit", 2, 10));
+  ASSERT_TRUE(MoveTo(TitleRow, kExit, "the title's EXIT"));
+  Press("z");
+  EXPECT_TRUE(WaitForProcess(Pid(1), 30).has_value()) << "EXIT did not end the player";
+}
+
+// (b) A stage, F1, the proposed name taken with Return: the replay is saved under
+// user_data/rpl4 with that name. Then the title, REPLAY, that file: it plays, and is still
+// playing after three of its loops.
+TEST_F(JourneyTest, ReplaySavedWithF1PlaysAndLoopsFromTheTitle) {
+  ASSERT_TRUE(StartAtTitle());
+  ASSERT_TRUE(PressUntil("z", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the meadow"));
+  // A short walk, so that the replay's loops are short.
+  Hold("Right", true);
+  ASSERT_TRUE(WaitForTrace(
+      [](const auto& f) {
+        return !f.empty() && !f.back().vObjects.empty() && f.back().nState == kStatePlay &&
+               f.back().vObjects.front().dX > 320 + 6 * 32;
+      },
+      "the hero walking"));
+  Hold("Right", false);
+  ASSERT_TRUE(PressUntil("F1", Box(), "the replay's save box"));
+  // The box proposes a name of the stage and the time; Return takes it.
+  ASSERT_TRUE(PressUntil("Return", Not(Box()), "the stage after the save box"));
+  ASSERT_TRUE(WaitForFile("user_data/rpl4", "the replay folder"));
+  std::vector<std::string> replays;
+  for (const auto& entry : std::filesystem::directory_iterator("user_data/rpl4"))
+    if (entry.is_regular_file()) replays.push_back(entry.path().filename().string());
+  ASSERT_EQ(replays.size(), 1u);
+  const std::string name = replays.front();
+  EXPECT_EQ(name.rfind("meadow", 0), 0u) << name;
+  EXPECT_NE(name.find(".rpl4_"), std::string::npos) << name;
+  // No second box: one press of F1 is one box.
+  sleep(1);
+  EXPECT_FALSE(Box()(Shot())) << Keep("second_box", Shot());
+  ASSERT_TRUE(Quit());
+
+  // The title again, REPLAY, the file chosen in the box: the box opens in the replays'
+  // folder, where the name is typed.
+  StartPlayer();
+  AttachWindow(1);
+  ASSERT_TRUE(WaitFor(Title(kNewGame), "the title of the second start", 60));
+  ASSERT_TRUE(TakeTitleItem(kNewGame, kReplay));
+  ASSERT_TRUE(PressUntil("z", Box(), "the replay's open box"));
+  Click(350, 385);  // the name field
+  Type(name);
+  ASSERT_TRUE(PressUntil("Return", Not(Box()), "the replay after the box"));
+  // Each loop starts again with the replay's banner: the fourth banner starts the fourth
+  // play, after three whole loops.
+  ASSERT_TRUE(WaitForTrace([](const auto& f) { return Entries(f, kStateBanner) >= 4; }, "the replay's fourth loop", 120, 1));
+  EXPECT_TRUE(ProcessRuns(Pid(1)));
+  EXPECT_EQ(ReportLog().find("の読み込みに失敗"), std::string::npos) << ReportLog();
+}
+
+// (d) FREE PLAY: the stage chosen in the file box starts and plays.
+TEST_F(JourneyTest, FreePlayThroughTheFileBox) {
+  ASSERT_TRUE(StartAtTitle());
+  ASSERT_TRUE(TakeTitleItem(kNewGame, kFreePlay));
+  ASSERT_TRUE(PressUntil("z", Box(), "the stage file box"));
+  // The box opens in the stage folder; a person types the name into its field.
+  Click(350, 385);
+  Type("c01-1.stg4_811");
+  ASSERT_TRUE(PressUntil("Return", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the free stage"));
+  ASSERT_TRUE(WalkToTheFlag(1, 0));
+  EXPECT_EQ(ReportLog().find("読み込めません"), std::string::npos) << ReportLog();
+}
+
+// (f) A second start while the game runs asks on screen whether to restart: No keeps the
+// first player running and ends the second; Yes ends the first and the second plays.
+TEST_F(JourneyTest, ASecondStartAsksAndTheAnswerHolds) {
+  ASSERT_TRUE(StartAtTitle());
+  const int second = StartPlayer();
+  AttachWindow(second);
+  ASSERT_TRUE(WaitFor(Box(), "the restart question", 60));
+  // No (Esc): the second ends, the first runs on at its title.
+  Press("Escape");
+  ASSERT_TRUE(WaitForProcess(Pid(second), 30).has_value()) << "the second player did not end on No";
+  EXPECT_TRUE(ProcessRuns(Pid(0)));
+  AttachWindow(0);
+  EXPECT_TRUE(WaitFor(Title(kNewGame), "the first player's title after No"));
+  // Yes (Return): the first ends, the third comes to its title.
+  const int third = StartPlayer();
+  AttachWindow(third);
+  ASSERT_TRUE(WaitFor(Box(), "the restart question again", 60));
+  Press("Return");
+  ASSERT_TRUE(WaitForProcess(Pid(0), 30).has_value()) << "the first player did not end on Yes";
+  EXPECT_TRUE(WaitFor(Title(kNewGame), "the third player's title after Yes", 60));
+}
+
+}  // namespace
