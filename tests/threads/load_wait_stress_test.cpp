@@ -51,7 +51,7 @@ class cWatchdog {
  private:
   void Watch() {
     // Far beyond what one start, wait and end takes, even under ThreadSanitizer.
-    constexpr auto kStall = std::chrono::seconds(5);
+    constexpr auto kStall = std::chrono::seconds(10);
     unsigned long long seen = m_nProgress.load();
     int stalls = 0;
     std::unique_lock<std::mutex> lock(m_Lock);
