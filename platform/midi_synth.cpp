@@ -51,13 +51,12 @@ int CloseFont(void* handle) { return std::fclose(static_cast<FILE*>(handle)) == 
 
 class cFluidSynth final : public cMidiSynth {
  public:
-
   // The first part of the load: the SoundFont's headers (and in whole mode every sample).
   // Until FinishLoading has run on the same thread, the synthesiser is not Loaded.
   bool Load(const std::string& soundFont, bool whole, std::string* why) {
-    m_Finishing = std::unique_lock<std::mutex>(m_LoadLock);
+    m_LoadLock.lock();
     if (!LoadHeaders(soundFont, whole, why)) {
-      m_Finishing.unlock();
+      m_LoadLock.unlock();
       return false;
     }
     return true;
@@ -68,21 +67,19 @@ class cFluidSynth final : public cMidiSynth {
   // headers so that a stream can open while the instruments are read off its thread.
   void FinishLoading() {
     fluid_synth_program_reset(m_pSynth);
-    cMidiPrograms programs;
+    cMidiPrograms programs;  // none asked for yet: the instruments of a reset alone
     for (;;) {
-      {
-        std::lock_guard<std::mutex> lock(m_RequestLock);
-        if (!m_bRequested) {
-          m_bLoaded.store(true, std::memory_order_release);
-          break;
-        }
-        programs = m_Requested;
-        m_bRequested = false;
-      }
       KeepInstruments(programs);
+      std::lock_guard<std::mutex> lock(m_RequestLock);
+      if (!m_bRequested) {
+        m_bLoaded.store(true, std::memory_order_release);
+        break;
+      }
+      programs = m_Requested;
+      m_bRequested = false;
     }
-    if (m_Kept.none()) KeepInstruments(cMidiPrograms());
-    m_Finishing.unlock();
+    // The last touch of this object: a waiting destructor may run from here on.
+    m_LoadLock.unlock();
   }
 
   bool Loaded() const override { return m_bLoaded.load(std::memory_order_acquire); }
@@ -223,9 +220,9 @@ class cFluidSynth final : public cMidiSynth {
   std::vector<std::vector<int>> m_vBanks = std::vector<std::vector<int>>(128);
   // The programs whose instruments KeepInstruments keeps in every bank.
   cMidiPrograms m_Kept;
-  // Held by the loading thread from Load to the end of FinishLoading.
+  // Held by the loading thread from Load to the end of FinishLoading (locked and unlocked
+  // by hand, as the two are separate calls).
   std::mutex m_LoadLock;
-  std::unique_lock<std::mutex> m_Finishing;
   std::atomic<bool> m_bLoaded{false};
   // What Ready asked for while the load was not finished.
   std::mutex m_RequestLock;
