@@ -48,7 +48,8 @@ cMidiSynth* AcquireMidiSynth(const cMidiPrograms& programs, std::string* why);
 void ReleaseMidiSynth(cMidiSynth* synth);
 
 // Starts loading the synthesiser on a thread of its own, unless it is loaded; a stream
-// that opens meanwhile waits for the load to end.
+// that opens meanwhile waits for the SoundFont's headers, and its song for the
+// instruments (see above).
 void PreloadMidiSynth();
 // Frees the loaded synthesiser unless a stream holds it (the music is off); a later
 // stream loads it again.
