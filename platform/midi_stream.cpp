@@ -179,6 +179,9 @@ class cMidiStream final : public cAudioSource {
   }
 
   void MixInto(float* mix, int frames) override {
+    // The synthesiser's instruments are still being read: the song waits, unplayed, so
+    // that it starts from its beginning once they are in memory.
+    if (!m_pSynth->Loaded()) return;
     std::unique_lock<std::mutex> lock(m_Lock, std::try_to_lock);
     if (!lock.owns_lock()) {
       // The player is changing the stream: the notes ring on, the events wait a block.
@@ -334,6 +337,7 @@ MMRESULT midiStreamClose(HMIDISTRM stream) {
   GetAudioMixer().Detach(stream);
   // The owed silence would be lost with the stream: the synthesiser is quiet when the
   // next stream takes it.
+  stream->m_pSynth->WaitLoaded();
   stream->m_pSynth->Silence(true);
   ReleaseMidiSynth(stream->m_pSynth);
   delete stream;

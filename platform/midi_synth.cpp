@@ -51,12 +51,65 @@ int CloseFont(void* handle) { return std::fclose(static_cast<FILE*>(handle)) == 
 
 class cFluidSynth final : public cMidiSynth {
  public:
+  // The first part of the load: the SoundFont's headers (and in whole mode every sample).
+  // Until FinishLoading has run on the same thread, the synthesiser is not Loaded.
+  bool Load(const std::string& soundFont, bool whole, std::string* why) {
+    m_LoadLock.lock();
+    if (!LoadHeaders(soundFont, whole, why)) {
+      m_LoadLock.unlock();
+      return false;
+    }
+    return true;
+  }
+
+  // The rest of the load: program 0 on every channel (the drum kit on the drum channel), as
+  // a reset selects, then the instruments Ready asked for meanwhile. Kept apart from the
+  // headers so that a stream can open while the instruments are read off its thread.
+  void FinishLoading() {
+    fluid_synth_program_reset(m_pSynth);
+    cMidiPrograms programs;  // none asked for yet: the instruments of a reset alone
+    for (;;) {
+      KeepInstruments(programs);
+      std::lock_guard<std::mutex> lock(m_RequestLock);
+      if (!m_bRequested) {
+        m_bLoaded.store(true, std::memory_order_release);
+        break;
+      }
+      programs = m_Requested;
+      m_bRequested = false;
+    }
+    // The last touch of this object: a waiting destructor may run from here on.
+    m_LoadLock.unlock();
+  }
+
+  bool Loaded() const override { return m_bLoaded.load(std::memory_order_acquire); }
+  void WaitLoaded() override {
+    if (Loaded()) return;
+    const std::lock_guard<std::mutex> wait(m_LoadLock);
+  }
+
+  // Reads and keeps the instruments of `programs` (see KeepInstruments): at once when the
+  // load is finished, else by the loading thread before the synthesiser becomes Loaded.
+  void Ready(const cMidiPrograms& programs) {
+    {
+      std::lock_guard<std::mutex> lock(m_RequestLock);
+      if (!m_bLoaded.load(std::memory_order_relaxed)) {
+        m_Requested = programs;
+        m_bRequested = true;
+        return;
+      }
+    }
+    KeepInstruments(programs);
+  }
+
   ~cFluidSynth() override {
+    WaitLoaded();
     if (m_pSynth != nullptr) delete_fluid_synth(m_pSynth);
     if (m_pSettings != nullptr) delete_fluid_settings(m_pSettings);
   }
 
-  bool Load(const std::string& soundFont, bool whole, std::string* why) {
+ private:
+  bool LoadHeaders(const std::string& soundFont, bool whole, std::string* why) {
     m_bWhole = whole;
     m_pSettings = new_fluid_settings();
     if (m_pSettings == nullptr) return Fail(why, "no FluidSynth settings");
@@ -73,9 +126,8 @@ class cFluidSynth final : public cMidiSynth {
     fluid_sfloader_set_callbacks(loader, OpenFont, ReadFont, SeekFont, TellFont, CloseFont);
     // The synthesiser owns the loader from here on, and tries it before its built-in one.
     fluid_synth_add_sfloader(m_pSynth, loader);
-    // Loading selects program 0 on every channel (the drum kit on the drum channel): the
-    // instruments of a reset are in memory from the start.
-    m_nFont = fluid_synth_sfload(m_pSynth, soundFont.c_str(), 1);
+    // The channels' programs are selected by FinishLoading, which reads their instruments.
+    m_nFont = fluid_synth_sfload(m_pSynth, soundFont.c_str(), 0);
     if (m_nFont == FLUID_FAILED) return Fail(why, "cannot load the SoundFont " + soundFont);
     fluid_sfont_t* font = fluid_synth_get_sfont_by_id(m_pSynth, m_nFont);
     if (font == nullptr) return Fail(why, "cannot load the SoundFont " + soundFont);
@@ -95,7 +147,7 @@ class cFluidSynth final : public cMidiSynth {
   // FluidSynth's fallback for a missing instrument select. What the song before kept and
   // this one does not need is let go (the instruments the channels select stay), so that
   // a song played again reads nothing. Not while the audio thread holds the synthesiser.
-  void Ready(const cMidiPrograms& programs) {
+  void KeepInstruments(const cMidiPrograms& programs) {
     if (m_bWhole) return;
     cMidiPrograms wanted = programs;
     wanted.set(0);
@@ -110,6 +162,7 @@ class cFluidSynth final : public cMidiSynth {
     m_Kept = wanted;
   }
 
+ public:
   void ShortMessage(std::uint32_t message) override {
     const cPlayingCall playing;
     const int status = static_cast<int>(message & 0xFF);
@@ -165,8 +218,16 @@ class cFluidSynth final : public cMidiSynth {
   bool m_bWhole = false;
   // The banks that hold an instrument of each program number.
   std::vector<std::vector<int>> m_vBanks = std::vector<std::vector<int>>(128);
-  // The programs whose instruments Ready keeps in every bank.
+  // The programs whose instruments KeepInstruments keeps in every bank.
   cMidiPrograms m_Kept;
+  // Held by the loading thread from Load to the end of FinishLoading (locked and unlocked
+  // by hand, as the two are separate calls).
+  std::mutex m_LoadLock;
+  std::atomic<bool> m_bLoaded{false};
+  // What Ready asked for while the load was not finished.
+  std::mutex m_RequestLock;
+  cMidiPrograms m_Requested;
+  bool m_bRequested = false;
   std::vector<float> m_vScratch;
 };
 
@@ -182,8 +243,10 @@ cMidiSynth* g_pInUse = nullptr;
 void QuietFluidLog(int, const char*, void*) {}
 
 // Loads the synthesiser unless it is loaded; false (g_strFluidFailure says why) when the
-// SoundFont cannot be loaded, now or at an earlier try with the same file.
-bool LoadSynthLocked() {
+// SoundFont cannot be loaded, now or at an earlier try with the same file. With `finish`
+// false, a synthesiser loaded here is left for the caller to finish (FinishLoading) once it
+// has let go of the lock, and is returned in `unfinished`.
+bool LoadSynthLocked(bool finish = true, cFluidSynth** unfinished = nullptr) {
   if (g_pFluid != nullptr) return true;
   if (g_bFluidFailed) return false;
   // FluidSynth writes its own warnings to the terminal; the caller logs what matters.
@@ -197,12 +260,17 @@ bool LoadSynthLocked() {
     return false;
   }
   g_pFluid = synth;
+  if (finish)
+    synth->FinishLoading();
+  else
+    *unfinished = synth;
   return true;
 }
 
-// The load in the background: the thread holds the synthesiser's lock while it loads, so
-// a stream that opens meanwhile waits for it rather than loading a second time. Joined
-// before the next start and at the end of the program.
+// The load in the background: the thread holds the synthesiser's lock while it reads the
+// headers, so a stream that opens meanwhile waits for them rather than loading a second
+// time; the instruments are read after (FinishLoading), while the stream opens and its
+// song waits for them. Joined before the next start and at the end of the program.
 class cPreloadThread {
  public:
   ~cPreloadThread() { Join(); }
@@ -211,8 +279,13 @@ class cPreloadThread {
     if (m_Thread.joinable()) m_Thread.join();
     try {
       m_Thread = std::thread([] {
-        std::lock_guard<std::mutex> synthLock(g_SynthLock);
-        LoadSynthLocked();
+        cFluidSynth* unfinished = nullptr;
+        {
+          std::lock_guard<std::mutex> synthLock(g_SynthLock);
+          LoadSynthLocked(false, &unfinished);
+        }
+        // Nothing deletes the synthesiser before it is finished (its destructor waits).
+        if (unfinished != nullptr) unfinished->FinishLoading();
       });
     } catch (const std::system_error&) {
       // No thread to be had: the first song loads the synthesiser instead.

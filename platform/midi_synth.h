@@ -9,7 +9,9 @@
 // whole size in memory before the first note. The audio thread must never read a file,
 // so a stream names, when it opens, every program its song selects; their instruments in
 // every bank, and the instruments a reset selects, are read then, on the opening thread,
-// and kept until a stream for another song opens.
+// and kept until a stream for another song opens. When the stream opens during the
+// background load, the opening thread waits only for the SoundFont's headers; the loading
+// thread reads the instruments, and the stream's song starts once they are in memory.
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +29,11 @@ class cMidiSynth {
   virtual void Silence(bool resetControllers) = 0;
   // Audio thread only. Adds `frames` stereo frames (at most kMixBlockFrames) into `mix`.
   virtual void Render(float* mix, int frames) = 0;
+  // Any thread. False while the instruments of a reset and of the stream's song are still
+  // being read; until then no other call may be made (the stream's song waits).
+  virtual bool Loaded() const { return true; }
+  // Any thread but the audio thread: returns once Loaded is true.
+  virtual void WaitLoaded() {}
 };
 
 // The program numbers (0-127) of a song's program changes: bit n stands for program n.
@@ -41,7 +48,8 @@ cMidiSynth* AcquireMidiSynth(const cMidiPrograms& programs, std::string* why);
 void ReleaseMidiSynth(cMidiSynth* synth);
 
 // Starts loading the synthesiser on a thread of its own, unless it is loaded; a stream
-// that opens meanwhile waits for the load to end.
+// that opens meanwhile waits for the SoundFont's headers, and its song for the
+// instruments (see above).
 void PreloadMidiSynth();
 // Frees the loaded synthesiser unless a stream holds it (the music is off); a later
 // stream loads it again.

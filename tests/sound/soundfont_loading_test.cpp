@@ -4,6 +4,7 @@
 // not installed is skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -77,6 +78,9 @@ std::vector<std::uint8_t> DrumSong() {
   return BuildMidi(layout);
 }
 
+// The mix is rendered in blocks of this many frames.
+constexpr int kRenderBlockFrames = 512;
+
 class SoundFontLoadingTest : public cSoundTest {
  protected:
   void TearDown() override {
@@ -94,10 +98,38 @@ class SoundFontLoadingTest : public cSoundTest {
     EXPECT_NE(player.m_hStream, nullptr);
     if (player.m_hStream == nullptr) return out;
     player.Play(1);
-    constexpr int kBlock = 512;
-    for (int at = 0; at < frames; at += kBlock) {
+    for (int at = 0; at < frames; at += kRenderBlockFrames) {
       while (!player.CallbacksDrained()) std::this_thread::yield();
-      GetAudioMixer().Render(out.data() + static_cast<std::size_t>(at) * kMixChannels, std::min(kBlock, frames - at));
+      GetAudioMixer().Render(out.data() + static_cast<std::size_t>(at) * kMixChannels,
+                             std::min(kRenderBlockFrames, frames - at));
+    }
+    while (!player.CallbacksDrained()) std::this_thread::yield();
+    return out;
+  }
+
+  // Plays the song and renders `frames` of the mix from its first block that is not
+  // silent: blocks rendered while the instruments are still being read are dropped. Empty
+  // when nothing is heard within about a minute.
+  static std::vector<float> RenderFromFirstSound(const char* song, int frames) {
+    std::vector<float> out(static_cast<std::size_t>(frames) * kMixChannels);
+    cMidi player(song);
+    EXPECT_NE(player.m_hStream, nullptr);
+    if (player.m_hStream == nullptr) return {};
+    player.Play(1);
+    int silentBlocks = 0;
+    int at = 0;
+    while (at < frames) {
+      while (!player.CallbacksDrained()) std::this_thread::yield();
+      const int n = std::min(kRenderBlockFrames, frames - at);
+      float* block = out.data() + static_cast<std::size_t>(at) * kMixChannels;
+      GetAudioMixer().Render(block, n);
+      const bool silent = std::all_of(block, block + n * kMixChannels, [](float s) { return s == 0.0f; });
+      if (at == 0 && silent) {
+        if (++silentBlocks > 60000) return {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
+      at += n;
     }
     while (!player.CallbacksDrained()) std::this_thread::yield();
     return out;
@@ -155,6 +187,38 @@ TEST_F(SoundFontLoadingTest, SongsSoundAsWithTheWholeFileReadAndTheAudioThreadNe
       EXPECT_EQ(firstDifference, onDemand.size())
           << "first different sample at frame " << firstDifference / 2 << ", largest difference " << largest;
     }
+  }
+  if (fonts == 0) GTEST_SKIP() << "no SoundFont installed";
+}
+
+// A song whose stream opens while the SoundFont still loads in the background, as the
+// title's does at start-up, waits unplayed until its instruments are read, then sounds
+// from its beginning as it does with the SoundFont loaded first; the audio thread reads
+// nothing meanwhile.
+TEST_F(SoundFontLoadingTest, ASongOpenedDuringTheBackgroundLoadStartsWhole) {
+  WriteTestFile("demo.mid", MakeDemoSong());
+  constexpr int kFrames = kMixRate * 2;
+  int fonts = 0;
+  for (const char* soundFont : kSoundFonts) {
+    if (!std::filesystem::exists(soundFont)) continue;
+    ++fonts;
+    SCOPED_TRACE(soundFont);
+    SetMidiSoundFontPath(soundFont);
+    const std::vector<float> loadedFirst = RenderFromFirstSound("demo.mid", kFrames);
+    ReleaseIdleMidiSynth();
+    const std::uint64_t readsBefore = MidiSoundFontReadsWhilePlaying();
+    PreloadMidiSynth();
+    const std::vector<float> duringLoad = RenderFromFirstSound("demo.mid", kFrames);
+    EXPECT_EQ(MidiSoundFontReadsWhilePlaying(), readsBefore);
+    ASSERT_EQ(loadedFirst.size(), duringLoad.size()) << "the song is never heard";
+    std::size_t firstDifference = duringLoad.size();
+    for (std::size_t i = 0; i < duringLoad.size(); ++i) {
+      if (duringLoad[i] != loadedFirst[i]) {
+        firstDifference = i;
+        break;
+      }
+    }
+    EXPECT_EQ(firstDifference, duringLoad.size()) << "first different sample at frame " << firstDifference / 2;
   }
   if (fonts == 0) GTEST_SKIP() << "no SoundFont installed";
 }
