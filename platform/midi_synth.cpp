@@ -4,7 +4,9 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -54,9 +56,8 @@ class cFluidSynth final : public cMidiSynth {
   // The first part of the load: the SoundFont's headers (and in whole mode every sample).
   // Until FinishLoading has run on the same thread, the synthesiser is not Loaded.
   bool Load(const std::string& soundFont, bool whole, std::string* why) {
-    m_LoadLock.lock();
     if (!LoadHeaders(soundFont, whole, why)) {
-      m_LoadLock.unlock();
+      SignalFinished(m_pFinished);
       return false;
     }
     return true;
@@ -78,14 +79,18 @@ class cFluidSynth final : public cMidiSynth {
       programs = m_Requested;
       m_bRequested = false;
     }
-    // The last touch of this object: a waiting destructor may run from here on.
-    m_LoadLock.unlock();
+    // A waiting destructor may run as soon as the signal is given, so the signal is held
+    // by a reference of this thread's own, never through this object.
+    const std::shared_ptr<cFinished> finished = m_pFinished;
+    SignalFinished(finished);
   }
 
   bool Loaded() const override { return m_bLoaded.load(std::memory_order_acquire); }
+  // Until the loading thread has left this object for good (Loaded alone comes a little
+  // earlier, while the thread still unlocks the requests' lock).
   void WaitLoaded() override {
-    if (Loaded()) return;
-    const std::lock_guard<std::mutex> wait(m_LoadLock);
+    std::unique_lock<std::mutex> lock(m_pFinished->lock);
+    m_pFinished->changed.wait(lock, [this] { return m_pFinished->bFinished; });
   }
 
   // Reads and keeps the instruments of `programs` (see KeepInstruments): at once when the
@@ -220,9 +225,21 @@ class cFluidSynth final : public cMidiSynth {
   std::vector<std::vector<int>> m_vBanks = std::vector<std::vector<int>>(128);
   // The programs whose instruments KeepInstruments keeps in every bank.
   cMidiPrograms m_Kept;
-  // Held by the loading thread from Load to the end of FinishLoading (locked and unlocked
-  // by hand, as the two are separate calls).
-  std::mutex m_LoadLock;
+  // Given once the load has ended, loaded or failed; shared with the loading thread, which
+  // may still be giving it when the destructor, woken by it, deletes this object.
+  struct cFinished {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool bFinished = false;
+  };
+  static void SignalFinished(const std::shared_ptr<cFinished>& finished) {
+    {
+      const std::lock_guard<std::mutex> lock(finished->lock);
+      finished->bFinished = true;
+    }
+    finished->changed.notify_all();
+  }
+  const std::shared_ptr<cFinished> m_pFinished = std::make_shared<cFinished>();
   std::atomic<bool> m_bLoaded{false};
   // What Ready asked for while the load was not finished.
   std::mutex m_RequestLock;
