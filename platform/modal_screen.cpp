@@ -589,6 +589,10 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
   // input-method composition is open: the keys then belong to the composition.
   bool returnPressed = false;
   bool composing = false;
+  // The name field takes the keyboard focus when the box opens, and again when a choice
+  // was refused or the overwrite question said No, with its text selected: as in the
+  // system's box, typing at once replaces the proposed name and Return confirms it.
+  bool focusName = true;
   cFrameHandlers handlers;
   handlers.key = [&](int vk, bool down) {
     if (!down || composing) return;
@@ -614,6 +618,8 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(std::min(600.0f, display.x - 10), std::min(420.0f, display.y - 10)));
+    // A question box shown over this one took the focus with it.
+    if (focusName) ImGui::SetNextWindowFocus();
     if (ImGui::Begin(caption.c_str(), nullptr, kBoxFlags)) {
       if (ImGui::Button("..")) enter = Parent(folder);
       ImGui::SameLine();
@@ -642,7 +648,15 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
       ImGui::TextUnformatted(T(eHostText::kFileName));
       ImGui::SameLine();
       ImGui::PushItemWidth(-1);
-      if (ImGui::InputText("##name", typed.data(), typed.size(), ImGuiInputTextFlags_EnterReturnsTrue)) accept = true;
+      ImGuiInputTextFlags nameFlags = ImGuiInputTextFlags_EnterReturnsTrue;
+      if (focusName) {
+        // The request takes effect when the field is drawn next; the selection is made as
+        // the field becomes active, so the flag stays until it is.
+        ImGui::SetKeyboardFocusHere();
+        nameFlags |= ImGuiInputTextFlags_AutoSelectAll;
+      }
+      if (ImGui::InputText("##name", typed.data(), typed.size(), nameFlags)) accept = true;
+      if (ImGui::IsItemActive()) focusName = false;
       ImGui::PopItemWidth();
       if (!request.filters.empty()) {
         ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x - 220);
@@ -692,6 +706,8 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
     if (!paths.empty()) {
       result.hostPaths = paths;
       outcome = 1;
+    } else {
+      focusName = true;
     }
   }
   --g_nDepth;

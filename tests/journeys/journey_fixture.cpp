@@ -125,6 +125,15 @@ ScreenTest Box() {
   return [](const cShot& s) { return CountColour(s, 0, 0, s.nWidth, s.nHeight, kBoxGrey) > 5000; };
 }
 
+ScreenTest FileNameFocused() {
+  // The name field of the box (600 x 420, centred) runs from x = 96 on the row y = 377 to
+  // 395; its caret is a dark line at x = 100.
+  const auto dark = [](int r, int g, int b) { return r < 80 && g < 80 && b < 80; };
+  return [dark](const cShot& s) {
+    return Box()(s) && s.Count(98, 379, 5, 15, dark) >= 8 && s.Count(104, 379, 500, 15, dark) == 0;
+  };
+}
+
 ScreenTest Ranking() {
   return [](const cShot& s) { return CountColour(s, 200, 100, 240, 200, kWindowBlue) > 20000; };
 }

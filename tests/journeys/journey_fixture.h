@@ -49,6 +49,9 @@ ScreenTest MapMenu(int row);
 ScreenTest MapMenuList(int y, int row);
 // A box of the dialog host (light grey) over the frame.
 ScreenTest Box();
+// The file box with the keyboard focus in its empty name field: the caret stands at the
+// field's start (it blinks, shown most of the time).
+ScreenTest FileNameFocused();
 // The ranking window over the stage.
 ScreenTest Ranking();
 ScreenTest Not(ScreenTest test);

@@ -298,7 +298,8 @@ TEST_F(JourneyTest, ReplaySavedWithF1PlaysAndLoopsFromTheTitle) {
   ASSERT_TRUE(WaitFor(Title(kNewGame), "the title of the second start", 60));
   ASSERT_TRUE(TakeTitleItem(kNewGame, kReplay));
   ASSERT_TRUE(PressUntil("z", Box(), "the replay's open box"));
-  Click(350, 385);  // the name field
+  // The name field has the focus as the box opens: the name is typed at once.
+  ASSERT_TRUE(WaitFor(FileNameFocused(), "the replay box's name field with the focus"));
   Type(name);
   ASSERT_TRUE(PressUntil("Return", Not(Box()), "the replay after the box"));
   // Each loop starts again with the replay's banner: the fourth banner starts the fourth
@@ -313,8 +314,9 @@ TEST_F(JourneyTest, FreePlayThroughTheFileBox) {
   ASSERT_TRUE(StartAtTitle());
   ASSERT_TRUE(TakeTitleItem(kNewGame, kFreePlay));
   ASSERT_TRUE(PressUntil("z", Box(), "the stage file box"));
-  // The box opens in the stage folder; a person types the name into its field.
-  Click(350, 385);
+  // The box opens in the stage folder with the focus in its name field, where a person
+  // types the name at once.
+  ASSERT_TRUE(WaitFor(FileNameFocused(), "the stage box's name field with the focus"));
   Type("c01-1.stg4_811");
   ASSERT_TRUE(PressUntil("Return", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the free stage"));
   ASSERT_TRUE(WalkToTheFlag(1, 0));
