@@ -138,6 +138,15 @@ void PublishInputAfterBox() {
   PublishInputFromSdl();
 }
 
+// ImGui reads the keyboard only from the events a box's own loop takes; the game's loop
+// takes the rest. A key released between two boxes, or in a box over another one, would
+// read as held for ever, and a held Return repeats: the Return that confirmed one box
+// would confirm the next as soon as its name field has the focus. Every box starts and
+// ends with no key held.
+void ForgetKeysOfOtherLoops() {
+  if (g_imguiContext) ImGui::GetIO().ClearInputKeys();
+}
+
 // One pass of the loop: events in, a frame drawn by `draw`, out to the window. Events
 // that a person makes are handed to `onEvent` first (keys, the close request).
 struct cFrameHandlers {
@@ -406,6 +415,7 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
     error = "no display to show the dialog on";
     return -1;
   }
+  ForgetKeysOfOtherLoops();
   ++g_nDepth;
   cFrameHandlers handlers;
   handlers.key = [&](int vk, bool down) { HostKey(dialog, vk, down); };
@@ -446,6 +456,7 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
     return std::find(dialog.controls.begin(), dialog.controls.end(), e.control) != dialog.controls.end();
   });
   if (SDL_IsTextInputActive()) SDL_StopTextInput();
+  ForgetKeysOfOtherLoops();
   PublishInputAfterBox();
   return dialog.result;
 }
@@ -472,6 +483,7 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
   for (const Button& b : buttons)
     if (b.id == IDCANCEL || (b.id == IDNO && cancel == 0)) cancel = b.id;
   answer = 0;
+  ForgetKeysOfOtherLoops();
   ++g_nDepth;
   cFrameHandlers handlers;
   handlers.key = [&](int vk, bool down) {
@@ -505,6 +517,7 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
     EndFrame();
   }
   --g_nDepth;
+  ForgetKeysOfOtherLoops();
   PublishInputAfterBox();
   return true;
 }
@@ -584,6 +597,7 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
   int outcome = -1;  // -1 running, 0 cancelled, 1 chosen
   bool listed = false;
   std::vector<cEntry> entries;
+  ForgetKeysOfOtherLoops();
   ++g_nDepth;
   // Return confirms the box and Escape cancels it, as in the system's box, except while an
   // input-method composition is open: the keys then belong to the composition.
@@ -712,6 +726,7 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
   }
   --g_nDepth;
   if (SDL_IsTextInputActive()) SDL_StopTextInput();
+  ForgetKeysOfOtherLoops();
   PublishInputAfterBox();
   return outcome;
 }

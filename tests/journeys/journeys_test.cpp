@@ -261,8 +261,9 @@ TEST_F(JourneyTest, OptionsChangedStandAfterARestart) {
 }
 
 // (b) A stage, F1, the proposed name taken with Return: the replay is saved under
-// user_data/rpl4 with that name. Then the title, REPLAY, that file: it plays, and is still
-// playing after three of its loops.
+// user_data/rpl4 with that name. F1 again, a name of the person's own typed over the
+// proposal. Then the title, REPLAY, the first file: it plays, and is still playing after
+// three of its loops.
 TEST_F(JourneyTest, ReplaySavedWithF1PlaysAndLoopsFromTheTitle) {
   ASSERT_TRUE(StartAtTitle());
   ASSERT_TRUE(PressUntil("z", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the meadow"));
@@ -289,6 +290,13 @@ TEST_F(JourneyTest, ReplaySavedWithF1PlaysAndLoopsFromTheTitle) {
   // No second box: one press of F1 is one box.
   sleep(1);
   EXPECT_FALSE(Box()(Shot())) << Keep("second_box", Shot());
+  // F1 again: the box opens with its proposal selected, a typed name replaces it, and the
+  // Return that took the first box takes nothing in this one before the name is typed.
+  ASSERT_TRUE(PressUntil("F1", FileNameSelected(), "the second save box with its proposal selected"));
+  Type("again");
+  ASSERT_TRUE(PressUntil("Return", Not(Box()), "the stage after the second save box"));
+  ASSERT_TRUE(WaitForFile("user_data/rpl4/again.rpl4_811", "the replay saved under the typed name"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("user_data/rpl4"), std::filesystem::directory_iterator()), 2);
   ASSERT_TRUE(Quit());
 
   // The title again, REPLAY, the file chosen in the box: the box opens in the replays'
