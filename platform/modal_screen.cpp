@@ -138,6 +138,15 @@ void PublishInputAfterBox() {
   PublishInputFromSdl();
 }
 
+// ImGui reads the keyboard only from the events a box's own loop takes; the game's loop
+// takes the rest. A key released between two boxes, or in a box over another one, would
+// read as held for ever, and a held Return repeats: the Return that confirmed one box
+// would confirm the next as soon as its name field has the focus. Every box starts and
+// ends with no key held.
+void ForgetKeysOfOtherLoops() {
+  if (g_imguiContext) ImGui::GetIO().ClearInputKeys();
+}
+
 // One pass of the loop: events in, a frame drawn by `draw`, out to the window. Events
 // that a person makes are handed to `onEvent` first (keys, the close request).
 struct cFrameHandlers {
@@ -406,6 +415,7 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
     error = "no display to show the dialog on";
     return -1;
   }
+  ForgetKeysOfOtherLoops();
   ++g_nDepth;
   cFrameHandlers handlers;
   handlers.key = [&](int vk, bool down) { HostKey(dialog, vk, down); };
@@ -446,6 +456,7 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
     return std::find(dialog.controls.begin(), dialog.controls.end(), e.control) != dialog.controls.end();
   });
   if (SDL_IsTextInputActive()) SDL_StopTextInput();
+  ForgetKeysOfOtherLoops();
   PublishInputAfterBox();
   return dialog.result;
 }
@@ -472,6 +483,7 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
   for (const Button& b : buttons)
     if (b.id == IDCANCEL || (b.id == IDNO && cancel == 0)) cancel = b.id;
   answer = 0;
+  ForgetKeysOfOtherLoops();
   ++g_nDepth;
   cFrameHandlers handlers;
   handlers.key = [&](int vk, bool down) {
@@ -505,6 +517,7 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
     EndFrame();
   }
   --g_nDepth;
+  ForgetKeysOfOtherLoops();
   PublishInputAfterBox();
   return true;
 }
@@ -584,11 +597,16 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
   int outcome = -1;  // -1 running, 0 cancelled, 1 chosen
   bool listed = false;
   std::vector<cEntry> entries;
+  ForgetKeysOfOtherLoops();
   ++g_nDepth;
   // Return confirms the box and Escape cancels it, as in the system's box, except while an
   // input-method composition is open: the keys then belong to the composition.
   bool returnPressed = false;
   bool composing = false;
+  // The name field takes the keyboard focus when the box opens, and again when a choice
+  // was refused or the overwrite question said No, with its text selected: as in the
+  // system's box, typing at once replaces the proposed name and Return confirms it.
+  bool focusName = true;
   cFrameHandlers handlers;
   handlers.key = [&](int vk, bool down) {
     if (!down || composing) return;
@@ -614,6 +632,8 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(std::min(600.0f, display.x - 10), std::min(420.0f, display.y - 10)));
+    // A question box shown over this one took the focus with it.
+    if (focusName) ImGui::SetNextWindowFocus();
     if (ImGui::Begin(caption.c_str(), nullptr, kBoxFlags)) {
       if (ImGui::Button("..")) enter = Parent(folder);
       ImGui::SameLine();
@@ -642,7 +662,15 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
       ImGui::TextUnformatted(T(eHostText::kFileName));
       ImGui::SameLine();
       ImGui::PushItemWidth(-1);
-      if (ImGui::InputText("##name", typed.data(), typed.size(), ImGuiInputTextFlags_EnterReturnsTrue)) accept = true;
+      ImGuiInputTextFlags nameFlags = ImGuiInputTextFlags_EnterReturnsTrue;
+      if (focusName) {
+        // The request takes effect when the field is drawn next; the selection is made as
+        // the field becomes active, so the flag stays until it is.
+        ImGui::SetKeyboardFocusHere();
+        nameFlags |= ImGuiInputTextFlags_AutoSelectAll;
+      }
+      if (ImGui::InputText("##name", typed.data(), typed.size(), nameFlags)) accept = true;
+      if (ImGui::IsItemActive()) focusName = false;
       ImGui::PopItemWidth();
       if (!request.filters.empty()) {
         ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x - 220);
@@ -692,10 +720,13 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
     if (!paths.empty()) {
       result.hostPaths = paths;
       outcome = 1;
+    } else {
+      focusName = true;
     }
   }
   --g_nDepth;
   if (SDL_IsTextInputActive()) SDL_StopTextInput();
+  ForgetKeysOfOtherLoops();
   PublishInputAfterBox();
   return outcome;
 }

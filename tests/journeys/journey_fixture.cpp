@@ -39,6 +39,7 @@ constexpr std::uint32_t kTitleGround = 0x996633;
 constexpr std::uint32_t kListFoot = 0x000033;
 constexpr std::uint32_t kMapGrass = 0x33cc33;
 constexpr std::uint32_t kBoxGrey = 0xf0f0f0;
+constexpr std::uint32_t kSelectedBlue = 0xbddafd;  // selected text in a box's field
 constexpr std::uint32_t kWindowBlue = 0x000066;
 
 // The row, of `rows` rows `step` apart from `y0`, whose box at x0 (w x h) holds the most
@@ -123,6 +124,20 @@ ScreenTest MapMenuList(int y, int row) {
 
 ScreenTest Box() {
   return [](const cShot& s) { return CountColour(s, 0, 0, s.nWidth, s.nHeight, kBoxGrey) > 5000; };
+}
+
+ScreenTest FileNameFocused() {
+  // The name field of the box (600 x 420, centred) runs from x = 96 on the row y = 377 to
+  // 395; its caret is a dark line at x = 100.
+  const auto dark = [](int r, int g, int b) { return r < 80 && g < 80 && b < 80; };
+  return [dark](const cShot& s) {
+    return Box()(s) && s.Count(98, 379, 5, 15, dark) >= 8 && s.Count(104, 379, 500, 15, dark) == 0;
+  };
+}
+
+ScreenTest FileNameSelected() {
+  // The selection's light blue behind the name.
+  return [](const cShot& s) { return Box()(s) && CountColour(s, 98, 379, 500, 15, kSelectedBlue) > 1000; };
 }
 
 ScreenTest Ranking() {

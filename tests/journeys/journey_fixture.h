@@ -49,6 +49,11 @@ ScreenTest MapMenu(int row);
 ScreenTest MapMenuList(int y, int row);
 // A box of the dialog host (light grey) over the frame.
 ScreenTest Box();
+// The file box with the keyboard focus in its empty name field: the caret stands at the
+// field's start (it blinks, shown most of the time).
+ScreenTest FileNameFocused();
+// The file box with the keyboard focus in its name field and the name in it selected.
+ScreenTest FileNameSelected();
 // The ranking window over the stage.
 ScreenTest Ranking();
 ScreenTest Not(ScreenTest test);

@@ -261,8 +261,9 @@ TEST_F(JourneyTest, OptionsChangedStandAfterARestart) {
 }
 
 // (b) A stage, F1, the proposed name taken with Return: the replay is saved under
-// user_data/rpl4 with that name. Then the title, REPLAY, that file: it plays, and is still
-// playing after three of its loops.
+// user_data/rpl4 with that name. F1 again, a name of the person's own typed over the
+// proposal. Then the title, REPLAY, the first file: it plays, and is still playing after
+// three of its loops.
 TEST_F(JourneyTest, ReplaySavedWithF1PlaysAndLoopsFromTheTitle) {
   ASSERT_TRUE(StartAtTitle());
   ASSERT_TRUE(PressUntil("z", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the meadow"));
@@ -289,6 +290,13 @@ TEST_F(JourneyTest, ReplaySavedWithF1PlaysAndLoopsFromTheTitle) {
   // No second box: one press of F1 is one box.
   sleep(1);
   EXPECT_FALSE(Box()(Shot())) << Keep("second_box", Shot());
+  // F1 again: the box opens with its proposal selected, a typed name replaces it, and the
+  // Return that took the first box takes nothing in this one before the name is typed.
+  ASSERT_TRUE(PressUntil("F1", FileNameSelected(), "the second save box with its proposal selected"));
+  Type("again");
+  ASSERT_TRUE(PressUntil("Return", Not(Box()), "the stage after the second save box"));
+  ASSERT_TRUE(WaitForFile("user_data/rpl4/again.rpl4_811", "the replay saved under the typed name"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("user_data/rpl4"), std::filesystem::directory_iterator()), 2);
   ASSERT_TRUE(Quit());
 
   // The title again, REPLAY, the file chosen in the box: the box opens in the replays'
@@ -298,7 +306,8 @@ TEST_F(JourneyTest, ReplaySavedWithF1PlaysAndLoopsFromTheTitle) {
   ASSERT_TRUE(WaitFor(Title(kNewGame), "the title of the second start", 60));
   ASSERT_TRUE(TakeTitleItem(kNewGame, kReplay));
   ASSERT_TRUE(PressUntil("z", Box(), "the replay's open box"));
-  Click(350, 385);  // the name field
+  // The name field has the focus as the box opens: the name is typed at once.
+  ASSERT_TRUE(WaitFor(FileNameFocused(), "the replay box's name field with the focus"));
   Type(name);
   ASSERT_TRUE(PressUntil("Return", Not(Box()), "the replay after the box"));
   // Each loop starts again with the replay's banner: the fourth banner starts the fourth
@@ -313,8 +322,9 @@ TEST_F(JourneyTest, FreePlayThroughTheFileBox) {
   ASSERT_TRUE(StartAtTitle());
   ASSERT_TRUE(TakeTitleItem(kNewGame, kFreePlay));
   ASSERT_TRUE(PressUntil("z", Box(), "the stage file box"));
-  // The box opens in the stage folder; a person types the name into its field.
-  Click(350, 385);
+  // The box opens in the stage folder with the focus in its name field, where a person
+  // types the name at once.
+  ASSERT_TRUE(WaitFor(FileNameFocused(), "the stage box's name field with the focus"));
   Type("c01-1.stg4_811");
   ASSERT_TRUE(PressUntil("Return", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the free stage"));
   ASSERT_TRUE(WalkToTheFlag(1, 0));
