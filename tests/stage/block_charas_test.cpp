@@ -203,6 +203,36 @@ TEST_F(BlockCharasTest, FlyingCharacters) {
   }
 }
 
+// A block character met exactly at a corner, overlapping 4 x 4 dots: a flying character,
+// and the upper half of a walking one, are pushed aside; a walking one's feet land on it.
+TEST_F(BlockCharasTest, AnExactCornerOverlap) {
+  struct Case {
+    const char* what;
+    int flying;     // 0 walks, 2 is stopped by blocks
+    double solidY;  // a 32 x 32 block character at x 498: the mover's right 4 columns
+    double expectX, expectY;
+    int expectRight, expectRiding;
+  } const cases[] = {
+      {"flying, at its bottom right", 2, 518, 466, 490, 1, 0},
+      {"flying, at its top right", 2, 462, 466, 490, 1, 0},
+      {"walking, at its top right", 0, 462, 465.5, 490, 1, 0},
+      {"walking, at its bottom right", 0, 518, 470, 486, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_listChara.clear();
+    m_Mover = cChara();
+    AddSolid(498, c.solidY, 32, 32);
+    PutMover(470, 490, 490, 0, 0);
+    m_Mover.SetFlying(c.flying);
+    EXPECT_EQ(Scene().HitCharaSolid(m_Mover, g_listChara), STEP_CONTINUE);
+    EXPECT_DOUBLE_EQ(m_Mover.m_dX, c.expectX);
+    EXPECT_DOUBLE_EQ(m_Mover.m_dY, c.expectY);
+    EXPECT_EQ(m_Mover.m_bHitRight, c.expectRight);
+    EXPECT_EQ(m_Mover.m_bRiding, c.expectRiding);
+  }
+}
+
 TEST_F(BlockCharasTest, OverlapSearches) {
   cChara& a = AddSolid(500, 500, 32, 32);
   AddSolid(540, 500, 32, 32).m_bDying = 1;  // dying ones do not count

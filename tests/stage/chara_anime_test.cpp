@@ -95,6 +95,7 @@ TEST_F(CharaAnime, OverlaysShowByTheirKindAndFramesLeft) {
       {"an untimed one", {{40, 0, 0, 0}}, 40},
       {"a timed one wins over an untimed newer one", {{41, 1, 50, 0}, {40, 0, 0, 0}}, 41},
       {"of two timed the one with fewer frames left", {{41, 1, 50, 0}, {42, 1, 20, 0}, {43, 1, 30, 0}}, 42},
+      {"of two timed with as many frames left the newer", {{41, 1, 20, 0}, {42, 1, 20, 0}}, 42},
       {"a stopped one is not shown", {{41, 1, 50, 0}, {42, 1, 20, 1}}, 41},
       {"run-out timed ones: the first expired after one at 0", {{41, 1, -5, 0}, {42, 1, -1, 0}, {43, 1, 0, 0}}, 42},
   };

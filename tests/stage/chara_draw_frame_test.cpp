@@ -220,6 +220,54 @@ TEST_P(CharaDrawFrame, DistanceRangesShowByTheirDisplaySetting) {
   });
 }
 
+// The ranges in front of and behind a character run from the centre of its cell past its
+// edge on that side, and turn with it.
+TEST_P(CharaDrawFrame, DistanceRangesInFrontAndBehindTurnWithTheCharacter) {
+  ASSERT_TRUE(Bring(GetParam(), 320, 240));
+  cSceneGame scene;
+  g_lpSceneGame = &scene;
+  cChara chara;
+  MakeChara(chara, 100, 50, 0, 1, 1);
+  chara.m_bActive = 1;
+  // The cell spans 100..131 across and 50..81 down, its centre at (116, 66); the range is
+  // 2 half-blocks beyond the far end of the cell (132, 82).
+  struct Case {
+    const char* name;
+    std::int8_t shape;
+    std::int32_t facing;
+    int low, high;  // where the two lines stand
+  } const cases[] = {
+      {"front_facing_left", 1, 0, 68, 116},     {"front_facing_right", 1, 1, 116, 164},
+      {"behind_facing_left", 2, 0, 116, 164},   {"behind_facing_right", 2, 1, 68, 116},
+      {"front_y_facing_left", 4, 0, 18, 66},    {"front_y_facing_right", 4, 1, 66, 114},
+      {"behind_y_facing_left", 5, 0, 66, 114},  {"behind_y_facing_right", 5, 1, 18, 66},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chara.m_nFacing = c.facing;
+    chara.UpdateScreenRect();
+    cCond cond;  // shown always, in colour group 2 (entries 216-219)
+    cond.m_nKind = COND_DISTANCE;
+    cond.m_nLeftSrc = 1;
+    cond.m_nSelect = 2;
+    cond.m_nValue = 2;
+    cond.m_nShape = c.shape;
+    DDFillSurface(&g_BackBuffer, kBackground);
+    DrawDistanceCondRange(&g_BackBuffer, chara, cond, 0);
+    const bool across = c.shape <= 2;
+    ExpectSameAs(c.name, [&] {
+      for (const int at : {c.low, c.high}) {
+        if (across) {
+          DDFillRect(&g_BackBuffer, at, 0, 1, 480, 216);
+        } else {
+          DDFillRect(&g_BackBuffer, 0, at, 640, 1, 216);
+        }
+      }
+    });
+  }
+  g_lpSceneGame = nullptr;
+}
+
 TEST_P(CharaDrawFrame, EffectsWithBandsOfNoSizeDrawTheSpritePlainly) {
   ASSERT_TRUE(Bring(GetParam(), 320, 240));
   ASSERT_TRUE(LoadSheets());

@@ -188,6 +188,8 @@ TEST_F(FlowConditionTest, StatusValueConditions) {
   self.m_nKind = 0;
   self.m_nHp = 51;
   self.m_Def.m_nMaxHp = 101;
+  self.m_nSp = 31;
+  self.m_Def.m_nMaxSp = 61;
   self.m_Def.m_nCharaId = 44;
   self.m_Def.m_nStopEase = 20;
   self.m_Def.m_nDefence = 7;
@@ -211,6 +213,8 @@ TEST_F(FlowConditionTest, StatusValueConditions) {
       {"variable of an unknown kind", 1, 4, 0, 0, 9, 0, 12, 0, 0, 0, 0, CMP_EQ, 0, false},
       {"HP at least 50 % of the maximum (50.5 -> 51)", 0, 0, 0, 1, 0, 0, 50, 0, 0, 0, 0, CMP_GE, 1, true},
       {"HP above 50 % of the maximum", 0, 0, 0, 1, 0, 0, 50, 0, 0, 0, 0, CMP_GT, 1, false},
+      {"SP at least 50 % of its own maximum (30.5 -> 31)", 0, 0, 0, 2, 0, 0, 50, 0, 0, 0, 0, CMP_GE, 1, true},
+      {"SP above 50 % of its own maximum", 0, 0, 0, 2, 0, 0, 50, 0, 0, 0, 0, CMP_GT, 1, false},
       {"defence with percent compares with 0", 0, 0, 0, 11, 0, 0, 50, 0, 0, 0, 0, CMP_GT, 1, true},
       {"character ID compared in 8 bits (300 is 44)", 0, 0, 0, 5, 0, 0, 300, 0, 0, 0, 0, CMP_EQ, 0, true},
       {"character variable 2", 0, 0, 0, 0, 2, 0, -3, 0, 0, 0, 0, CMP_EQ, 0, true},

@@ -94,13 +94,20 @@ TEST_F(FlowDamagedDataTest, BindingsOnValuesOutsideTheirTables) {
   EXPECT_EQ(PostedCloses(), 0);
 }
 
-TEST_F(FlowDamagedDataTest, VariableFilterOfTheSearchesWithExtremeValues) {
+TEST_F(FlowDamagedDataTest, VariableFilterOfTheSearchesByOperatorAndWithExtremeValues) {
   cFlowTestChara chara;
   struct Case {
     std::int32_t variable, value, op;
     bool passes;
   };
   const std::vector<Case> cases = {
+      // =, !=, >=, <=, >, < against a value one below, equal to and one above the variable
+      {5, 4, 0, false}, {5, 5, 0, true},  {5, 6, 0, false},
+      {5, 4, 1, true},  {5, 5, 1, false}, {5, 6, 1, true},
+      {5, 4, 2, true},  {5, 5, 2, true},  {5, 6, 2, false},
+      {5, 4, 3, false}, {5, 5, 3, true},  {5, 6, 3, true},
+      {5, 4, 4, true},  {5, 5, 4, false}, {5, 6, 4, false},
+      {5, 4, 5, false}, {5, 5, 5, false}, {5, 6, 5, true},
       {INT_MIN, -1, 6, true},  // a multiple of -1: no trap on the smallest int
       {INT_MIN, 3, 6, false},  // 2147483648 is not a multiple of 3
       {INT_MIN, 2, 7, false},

@@ -36,15 +36,16 @@ TEST_F(FlowMotionTest, StraightMoveVelocityAndFacingByDirection) {
     std::int32_t flying;
     double vx, vy;
     std::int32_t facingAfter;
+    int anime;  // the move has no animation of its own: walking 1, flying 3
   };
   const std::vector<Case> cases = {
-      {"right", MOVEDIR_RIGHT, 0, 0, s, 0, 1},
-      {"forward facing left", MOVEDIR_FORWARD, 0, 0, -s, 0, 0},
-      {"backward facing right", MOVEDIR_BACKWARD, 1, 0, -s, 0, 0},
-      {"up-right walking", MOVEDIR_UP_RIGHT, 0, 0, k, 0, 1},
-      {"up-right flying", MOVEDIR_UP_RIGHT, 0, 1, k, -k, 1},
-      {"up walking", MOVEDIR_UP, 1, 0, 0, 0, 1},
-      {"down flying", MOVEDIR_DOWN, 1, 1, 0, s, 1},
+      {"right", MOVEDIR_RIGHT, 0, 0, s, 0, 1, 1},
+      {"forward facing left", MOVEDIR_FORWARD, 0, 0, -s, 0, 0, 1},
+      {"backward facing right", MOVEDIR_BACKWARD, 1, 0, -s, 0, 0, 1},
+      {"up-right walking", MOVEDIR_UP_RIGHT, 0, 0, k, 0, 1, 1},
+      {"up-right flying", MOVEDIR_UP_RIGHT, 0, 1, k, -k, 1, 3},
+      {"up walking", MOVEDIR_UP, 1, 0, 0, 0, 1, 1},
+      {"down flying", MOVEDIR_DOWN, 1, 1, 0, s, 1, 3},
   };
   for (const Case& c : cases) {
     cFlowTestChara chara;
@@ -57,6 +58,7 @@ TEST_F(FlowMotionTest, StraightMoveVelocityAndFacingByDirection) {
       ASSERT_DOUBLE_EQ(chara.m_dVy, c.vy) << c.name << " step " << step;
     }
     EXPECT_EQ(chara.m_nFacing, c.facingAfter) << c.name;
+    EXPECT_EQ(chara.m_Anime.GetAnime(), c.anime) << c.name;
     EXPECT_EQ(chara.RunAt(0).m_bRunning, 0) << c.name << ": 12 sub-steps for one tenth at n = 2";
   }
 }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/main_window_handle.h"
 #include "data/flow/flow_enumerations.h"
+#include "flow/chara_search.h"
 #include "flow/vanish_cmd.h"
 #include "objects/chara.h"
 #include "objects/player.h"
@@ -128,6 +131,52 @@ TEST_F(FlowTargetItemTest, SetTargetChoosesByItsChoice) {
     subject.CmdSetTarget(cmd);
     EXPECT_EQ(subject.m_vTarget[0], c.expected) << c.name;
   }
+}
+
+// The nearest character that aiming and homing shots take, measured from the shot's own
+// cell centre: the first of equal distances, never one that shots pass through, and an
+// off-screen one only when the stage does not limit hits to the screen and no on-screen
+// one qualifies.
+TEST_F(FlowTargetItemTest, NearestCharacterForShots) {
+  struct Placed {
+    int left;  // the cell's centre is 16 further; the shot's is at 200
+    bool onScreen;
+    std::int8_t invincible;
+  };
+  struct Case {
+    const char* name;
+    std::int32_t onScreenOnly;  // the stage's group-hit option
+    std::vector<Placed> placed;  // in list order
+    int expected;                // index into placed, -1 for none
+  };
+  const std::vector<Case> cases = {
+      {"equal distances: the first of the list", 1, {{168, true, 0}, {200, true, 0}}, 0},
+      {"equal distances the other way round", 1, {{200, true, 0}, {168, true, 0}}, 0},
+      {"a nearer one later in the list", 1, {{100, true, 0}, {170, true, 0}}, 1},
+      {"on screen only: a nearer off-screen one is passed over", 1, {{170, false, 0}, {300, true, 0}}, 1},
+      {"on screen only: none on screen", 1, {{170, false, 0}}, -1},
+      {"screen first: on screen before a nearer off-screen one", 0, {{170, false, 0}, {300, true, 0}}, 1},
+      {"screen first: the nearest off screen when none is on it", 0, {{100, false, 0}, {170, false, 0}}, 1},
+      {"shots pass through it", 1, {{170, true, 2}, {300, true, 0}}, 1},
+      {"invincible but hit by shots", 1, {{170, true, 1}, {300, true, 0}}, 0},
+  };
+  const std::int32_t savedOption = g_StageData.m_bGroupHitOption;
+  cFlowTestChara shot;
+  Place(shot, 0, 184, true, 1);
+  for (const Case& c : cases) {
+    g_StageData.m_bGroupHitOption = c.onScreenOnly;
+    std::list<cFlowTestChara> charas;
+    std::list<cGameObj*> group;
+    for (const Placed& p : c.placed) {
+      cFlowTestChara& chara = charas.emplace_back();
+      Place(chara, 2, p.left, p.onScreen, 10 + static_cast<int>(charas.size()));
+      chara.m_Def.m_nInvincible = p.invincible;
+      group.push_back(&chara);
+    }
+    const cCharaBase* expected = c.expected < 0 ? nullptr : &*std::next(charas.begin(), c.expected);
+    EXPECT_EQ(FindNearestCharaFrom(shot, group), expected) << c.name;
+  }
+  g_StageData.m_bGroupHitOption = savedOption;
 }
 
 TEST_F(FlowTargetItemTest, SetTargetWhenNothingIsFoundClearsOrKeepsTheSlotWithItsBackLink) {

@@ -3,7 +3,8 @@
 // after nine frames at the screen centre, a framed one shows its growing box first, the
 // extra-life icon rises over the hero; the message command updates a window of the same
 // size in place and replaces one of another size at the same place; a window kept on the
-// screen stays inside it and below the status bar.
+// screen stays inside it and below the status bar. A picture fixed to the screen stays
+// there while the view scrolls.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -200,6 +201,31 @@ TEST_P(MessageFrame, TheSameIdUpdatesInPlaceOrReplacesAtItsPlace) {
   EXPECT_TRUE(m_pScene->m_lstMessageDef.empty());
 }
 
+// Another character's command shows the window at the hero's centre: it belongs to the
+// hero and moves with it.
+TEST_P(MessageFrame, AWindowAtTheHerosCentreFollowsTheHero) {
+  ASSERT_TRUE(BringWithFont());
+  cPlayer& hero = g_vPlayer[0];
+  hero.m_nObjId = 4;
+  hero.m_nCellW = hero.m_nCellH = 32;
+  hero.m_dX = 100;
+  hero.m_dY = 200;
+  cChara subject;  // in no list: a window tied to it would end at its first drawing
+  subject.m_nObjId = 9;
+  cFlowCmd cmd = MessageCommand("AB", 0);
+  cmd.m_vParam[0] = 6;  // at the hero's centre
+  cmd.m_vParam[12] = 0;
+  subject.CmdMessage(cmd, 0);
+  constexpr int w = 2 * 16 + 2;
+  constexpr int h = 16 + 2;
+  DrawMessagesFrame();
+  ExpectSameAs("at_hero", [] { BlitText("AB", 100 + 16 - w / 2, 200 + 16 - h / 2, w, h); });
+  hero.m_dX = 300;
+  hero.m_dY = 60;
+  DrawMessagesFrame();
+  ExpectSameAs("hero_moved", [] { BlitText("AB", 300 + 16 - w / 2, 60 + 16 - h / 2, w, h); });
+}
+
 TEST_P(MessageFrame, ARefreshedWindowFollowsItsVariable) {
   ASSERT_TRUE(BringWithFont());
   g_Progress.m_Vars.assign(1001, 0);
@@ -291,6 +317,32 @@ TEST_P(MessageFrame, AWindowTimedBelowZeroIsGoneAtItsFirstDrawing) {
     m_pScene->ClearMessages();
     m_pScene->m_lstMessage.clear();
   }
+}
+
+// A picture fixed to the screen keeps the screen place it was shown at while the view
+// scrolls, by different amounts across and down; one that is not fixed moves with the
+// stage.
+TEST_P(MessageFrame, AScreenFixedPictureStaysWhileTheViewScrolls) {
+  ASSERT_TRUE(Bring(GetParam()));
+  DDSURFACEDATA image;
+  ASSERT_TRUE(DDCreateSurface(&image, 16, 8, 1, 0, 0, 0, 0));
+  DDFillSurface(&image, kText);
+  m_pScene->m_ScrollX.m_dPos = 100;
+  m_pScene->m_ScrollY.m_dPos = 40;
+  cPicture fixed;
+  fixed.Set(1, 300, 200, 16, 8, 1, 0, 100, MSGDISP_STAGE, 0, 0, 0, 0);  // shown at (200, 160)
+  cPicture moving;
+  moving.Set(1, 300, 250, 16, 8, 0, 0, 100, MSGDISP_STAGE, 0, 0, 0, 0);
+  m_pScene->m_ScrollX.m_dPos = 130;
+  m_pScene->m_ScrollY.m_dPos = 10;
+  DDFillSurface(&g_BackBuffer, kMessageFrameTestBackground);
+  EXPECT_EQ(fixed.Draw(&g_BackBuffer, &image, 0), 0);
+  EXPECT_EQ(moving.Draw(&g_BackBuffer, &image, 0), 0);
+  ExpectSameAs("pictures_scrolled", [&] {
+    DDBlt(&g_BackBuffer, 200, 160, 16, 8, &image, 0, 0, 1);
+    DDBlt(&g_BackBuffer, 300 - 130, 250 - 10, 16, 8, &image, 0, 0, 1);
+  });
+  DDReleaseSurface(&image);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModes, MessageFrame, ::testing::ValuesIn(kAllConfigs),

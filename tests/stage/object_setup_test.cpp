@@ -126,6 +126,25 @@ TEST_F(ObjectSetupTest, ItemsScaleOnTheStageOnlyAndKeepTheirFeet) {
   EXPECT_EQ(big.m_dY, 15 * 32 + 6 - 26);
 }
 
+TEST_F(ObjectSetupTest, AnItemBoxOfAnyShapeIsCentredInItsCell) {
+  const struct {
+    int w, h;
+    int offX, offY;
+  } cases[] = {{24, 10, 4, 11}, {10, 24, 11, 4}, {25, 7, 4, 13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    g_StageData.m_nItemW = c.w;
+    g_StageData.m_nItemH = c.h;
+    cPaletteItem entry;
+    cItem item;
+    item.Init(1, entry, 0);
+    EXPECT_EQ(item.m_nBoxOffX, c.offX);
+    EXPECT_EQ(item.m_nBoxOffY, c.offY);
+    EXPECT_EQ(item.m_nBoxW, c.w);
+    EXPECT_EQ(item.m_nBoxH, c.h);
+  }
+}
+
 TEST_F(ObjectSetupTest, PlayerFlyingChangeGivesGraceAndStopsOnLanding) {
   g_StageData.m_nPlayerWalkW = 16;
   g_StageData.m_nPlayerWalkH = 24;

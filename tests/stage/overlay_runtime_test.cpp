@@ -251,6 +251,11 @@ TEST_F(OverlayRuntimeTest, PicturesCountTheirTimeAndLeaveWithTheirSurfaces) {
   EXPECT_EQ(timed.Draw(&g_BackBuffer, nullptr, 0), 0);
   EXPECT_EQ(timed.Draw(&g_BackBuffer, nullptr, 0), 0);
   EXPECT_EQ(timed.Draw(&g_BackBuffer, nullptr, 0), 1);
+  // One that counts while paused ends during a pause.
+  cPicture pausing;
+  pausing.Set(1, 0, 0, 8, 8, 0, 0, 100, MSGDISP_TIME, 3, 1, 0, 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(pausing.Draw(&g_BackBuffer, nullptr, 1), 0);
+  EXPECT_EQ(pausing.Draw(&g_BackBuffer, nullptr, 1), 1);
   // A damaged time below 0 ends it at its first count, as 0 does.
   for (const std::int32_t frames : {0, -1, INT32_MIN}) {
     cPicture brief;

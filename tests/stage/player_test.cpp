@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/flow/flow_command.h"
+#include "data/flow/flow_command_kinds.h"
 #include "flow/flow_run.h"
 #include "objects/item.h"
 #include "tests/stage/object_world.h"
@@ -178,6 +179,45 @@ TEST_F(PlayerTest, ItemCommandsStopAtStageClearAndAtDefeat) {
   Hero().m_nHp = 0;
   std::vector<cFlowCmd> plain = {command(ITEMCMD_NONE)};
   EXPECT_EQ(Hero().RunItemCommands(plain), 2);
+}
+
+// The change-flow item command, taken while no flow of the hero runs: its flows go to the
+// end, or where the group they replace was; or the group only goes. Group 0 is every flow.
+TEST_F(PlayerTest, ItemChangeFlowAddsReplacesOrRemovesTheHerosFlows) {
+  const auto flow = [](std::int8_t group) {
+    cFlow f;
+    f.m_nID = group;
+    return f;
+  };
+  struct Case {
+    const char* name;
+    std::int32_t mode;
+    std::int32_t group;
+    std::vector<int> groupsAfter;
+  };
+  const Case cases[] = {
+      {"added at the end", 0, 2, {1, 2, 3, 9, 8}},
+      {"group 2 replaced where it was", 1, 2, {1, 9, 8, 3}},
+      {"every flow replaced", 1, 0, {9, 8}},
+      {"group 2 removed", 2, 2, {1, 3}},
+      {"every flow removed", 2, 0, {}},
+      {"a mode the tool does not write", 3, 2, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cPaletteChara def;
+    def.m_vFlow = std::vector<cFlow>{flow(1), flow(2), flow(3)};
+    Hero().Init(0, def, 0, 0);
+    cFlowCmd cmd;
+    cmd.m_bItemCmd = 1;
+    cmd.m_nKind = ITEMCMD_CHANGE_FLOW;
+    cmd.m_vParam = {c.mode, c.group};
+    cmd.m_vFlow = {flow(9), flow(8)};
+    ItemChangeFlow(Hero(), cmd, 0);
+    std::vector<int> groups;
+    for (const cFlowRun& run : Hero().m_vFlowRun) groups.push_back(run.m_lpFlow->m_nID);
+    EXPECT_EQ(groups, c.groupsAfter);
+  }
 }
 
 TEST_F(PlayerTest, SpeedLimitHoldsTheStoredVelocity) {

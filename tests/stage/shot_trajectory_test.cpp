@@ -191,6 +191,38 @@ TEST_F(ShotTrajectoryTest, HomingOnTheNearestTakesTheNextWhenOneIsDefeated) {
   }
 }
 
+TEST_F(ShotTrajectoryTest, AShotWhoseTargetIsBeingDefeatedFliesOn) {
+  struct Case {
+    const char* name;
+    int kind;
+    bool hero;  // the hero is the target, else character 0 through the firer's target slot
+  };
+  const Case cases[] = {
+      {"aimed at the hero", SHOTTRAJ_AIM_HERO, true},
+      {"aimed at the target", SHOTTRAJ_AIM_TARGET, false},
+      {"homing on the hero", SHOTTRAJ_HOME_HERO, true},
+      {"homing on the target", SHOTTRAJ_HOME_TARGET, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MoveTo(g_vPlayer[0], 88 + 30, 88 + 40);
+    MoveTo(Chara(0), 88 + 60, 88 + 80);
+    cCharaBase& target = c.hero ? static_cast<cCharaBase&>(g_vPlayer[0]) : Chara(0);
+    target.m_bDying = 1;
+    m_Firer.m_vTarget[0] = &Chara(0);
+    // From the first sub-step on, for 999 half-blocks when homing.
+    cShot shot = MakeShot(c.kind, 0, 999);
+    for (int i = 0; i < 3; ++i) {
+      Step(shot);
+      EXPECT_DOUBLE_EQ(shot.m_dBaseVx, 3) << "sub-step " << i;
+      EXPECT_DOUBLE_EQ(shot.m_dBaseVy, 0) << "sub-step " << i;
+    }
+    target.m_bDying = 0;
+    shot.m_pTarget = nullptr;
+    m_Firer.m_vTarget[0] = nullptr;
+  }
+}
+
 TEST_F(ShotTrajectoryTest, AcceleratingHomingShotSteersByItsAcceleration) {
   MoveTo(g_vPlayer[0], 88, 88 + 100);
   cShot shot = MakeShot(SHOTTRAJ_HOME_HERO, 0, 999, 0, 30, 60);
