@@ -12,6 +12,7 @@
 #include "platform/host_texts.h"
 #include "platform/modal_host.h"
 #include "platform/program_path.h"
+#include "platform/unpacked_names.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -200,20 +201,18 @@ int HostPathToProgramPath(const std::string& hostPath, std::string& programPath,
     const std::string component = rest.substr(pos, slash - pos);
     pos = slash + 1;
     if (component.empty()) continue;
+    // The name as the game names it: a UTF-8 name converted, and a name unpacked from a
+    // Windows archive (raw CP932 bytes, or an unpacker's translation of them) as it stood
+    // in the archive. The game's own lookup finds the file on disk again by that name.
     std::string converted;
-    if (tovrel_platform::IsValidUtf8(component)) {
-      if (!Utf8ToCp932(component, converted)) {
+    if (!tovrel_platform::ProgramNameOfHostName(component, converted)) {
+      if (tovrel_platform::IsValidUtf8(component)) {
+        Utf8ToCp932(component, converted);
         error = HostTextCp932(eHostText::kNotInShiftJis, converted);
-        return 0;
-      }
-    } else {
-      // Names unpacked from a Windows archive without conversion are CP932 bytes already.
-      std::string check;
-      if (!Cp932ToUtf8(component, check)) {
+      } else {
         error = HostTextCp932(eHostText::kUnreadableEncoding);
-        return 0;
       }
-      converted = component;
+      return 0;
     }
     // A "\" of the name itself (not a trail byte) would read as a separator on the way back.
     for (std::size_t i = 0; i < converted.size(); ++i) {
@@ -233,6 +232,26 @@ int HostPathToProgramPath(const std::string& hostPath, std::string& programPath,
   }
   programPath = out;
   return 1;
+}
+
+std::string ShownFileName(const std::string& hostName) {
+  std::string shown;
+  std::size_t pos = 0;
+  while (pos <= hostName.size()) {
+    std::size_t slash = hostName.find('/', pos);
+    if (slash == std::string::npos) slash = hostName.size();
+    const std::string component = hostName.substr(pos, slash - pos);
+    std::string cp932;
+    if (tovrel_platform::ProgramNameOfHostName(component, cp932)) {
+      shown += Cp932ToUtf8(cp932);
+    } else {
+      // No CP932 name: UTF-8 as it stands, anything else decoded as far as it goes.
+      shown += tovrel_platform::IsValidUtf8(component) ? component : Cp932ToUtf8(component);
+    }
+    if (slash < hostName.size()) shown += '/';
+    pos = slash + 1;
+  }
+  return shown;
 }
 
 std::string CommandLineStagePath(const std::string& line) {

@@ -552,10 +552,7 @@ std::vector<cEntry> ListFolder(const std::string& folder, const std::string& pat
   return entries;
 }
 
-std::string ShownName(const std::string& name) {
-  // Names unpacked from a Windows archive without conversion are CP932 bytes.
-  return IsValidUtf8(name) ? name : Cp932ToUtf8(name);
-}
+std::string ShownName(const std::string& name) { return ShownFileName(name); }
 
 std::string Parent(const std::string& folder) {
   const std::size_t slash = folder.rfind('/');
