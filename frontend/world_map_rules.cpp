@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/checked_access.h"
+#include "app/str_helpers.h"
 #include "data/save/progress.h"
 #include "data/worldmap/world_map.h"
 
@@ -11,7 +12,20 @@ namespace {
 // Where stage files live when an entry names only the file.
 constexpr const char* kStageFolder = "data\\stg4\\";
 
-bool NamesFolder(const std::string& file) { return file.find_first_of("\\/") != std::string::npos; }
+// A "\" or "/" of its own, not the second byte of a double-byte character: 表 (95 5C) in
+// "表の丘.stg4_811" is no separator.
+bool NamesFolder(const std::string& file) {
+  for (const char* p = file.c_str(); *p != '\0';) {
+    if (IsDBCSChar(p)) {
+      p += 2;
+    } else if (*p == '\\' || *p == '/') {
+      return true;
+    } else {
+      ++p;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 

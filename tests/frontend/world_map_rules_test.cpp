@@ -139,6 +139,11 @@ TEST(WorldMapRules, StageFilesAreLookedForInTheStageFolderUnlessTheyNameAFolder)
   stage.m_strStageFile = "extra\\castle.stg4_811";
   EXPECT_EQ(WorldStageFilePath(stage), "extra\\castle.stg4_811");
   EXPECT_EQ(WorldStageNameOfPath(stage, "extra\\castle.stg4_811"), "extra\\castle.stg4_811");
+
+  // 表 is 95 5C: the second byte of a double-byte character is no separator.
+  stage.m_strStageFile = "表の丘.stg4_811";
+  EXPECT_EQ(WorldStageFilePath(stage), "data\\stg4\\表の丘.stg4_811");
+  EXPECT_EQ(WorldStageNameOfPath(stage, "data\\stg4\\表の丘.stg4_811"), "表の丘.stg4_811");
 }
 
 }  // namespace
