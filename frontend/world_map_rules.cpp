@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/checked_access.h"
+#include "app/path_helpers.h"
+#include "app/path_table.h"
 #include "app/str_helpers.h"
 #include "data/save/progress.h"
 #include "data/worldmap/world_map.h"
@@ -87,6 +89,15 @@ bool IsCellEnterable(const cWorldMap& map, int x, int y, const cProgress& progre
 std::string WorldStageFilePath(const cWorldStage& stage) {
   if (NamesFolder(stage.m_strStageFile)) return stage.m_strStageFile;
   return kStageFolder + stage.m_strStageFile;
+}
+
+void LookForWorldStageFiles(const cWorldMap& map) {
+  for (const cWorld& world : map.m_vWorld)
+    for (const cWorldStage& stage : world.m_vStage) {
+      if (stage.m_strStageFile.empty()) continue;
+      std::string found;
+      FindLatestFileStr(found, WorldStageFilePath(stage), g_ExtTable[EXT_STAGE]);
+    }
 }
 
 std::string WorldStageNameOfPath(const cWorldStage& stage, const std::string& loadedPath) {

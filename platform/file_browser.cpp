@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/cp932.h"
 #include "platform/current_directory.h"
 #include "platform/dialog_script.h"
+#include "platform/directory_cache.h"
 #include "platform/host_files.h"
 #include "platform/host_texts.h"
 #include "platform/modal_host.h"
@@ -71,6 +73,24 @@ std::string Normalise(const std::string& absolute) {
   std::string out;
   for (const std::string& part : parts) out += "/" + part;
   return out.empty() ? "/" : out;
+}
+
+// The file a name typed (or shown) in the box stands for in its folder: the name itself
+// when it is there, else the name on disk the game's own lookup finds for it (another
+// case, or the form an unpacker wrote a name from a Windows archive in), else the name as
+// typed. The box shows names as the game names them, so a name taken from the list
+// comes back here in that spelling.
+std::string OnDiskPath(const std::string& path) {
+  if (Exists(path)) return path;
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return path;
+  const std::string base = path.substr(slash + 1);
+  std::string cp932;
+  if (base.empty() || !Utf8ToCp932(base, cp932)) return path;
+  const auto listing = tovrel_platform::GetDirectoryListing(slash == 0 ? "/" : path.substr(0, slash));
+  if (listing == nullptr) return path;
+  const std::optional<std::string> found = listing->Match(cp932, base);
+  return found ? path.substr(0, slash + 1) + *found : path;
 }
 
 int OverwriteQuestion(const std::string& hostPath, const std::string& title) {
@@ -154,7 +174,7 @@ std::string ResolveTypedFileName(const FileBrowserRequest& request, const std::s
   std::string name = typedUtf8;
   if (name.empty()) return {};
   std::string path = name.front() == '/' ? name : folder + "/" + name;
-  path = Normalise(path);
+  path = OnDiskPath(Normalise(path));
   bool isDirectory = false;
   if (Exists(path, &isDirectory) && isDirectory) {
     error = HostTextCp932(eHostText::kFolderNotChosen, Utf8ToCp932(BaseName(path)));
@@ -162,7 +182,8 @@ std::string ResolveTypedFileName(const FileBrowserRequest& request, const std::s
   }
   // The default extension only when the name has none of its own.
   const std::string base = BaseName(path);
-  if (!request.defExt.empty() && base.find('.') == std::string::npos) path += "." + Cp932ToUtf8(request.defExt);
+  if (!request.defExt.empty() && base.find('.') == std::string::npos)
+    path = OnDiskPath(path + "." + Cp932ToUtf8(request.defExt));
   const bool exists = Exists(path);
   if (!request.bSave && request.bMustExist && !exists) {
     error = HostTextCp932(eHostText::kFileNotFound, Utf8ToCp932(BaseName(path)));

@@ -648,7 +648,7 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
               else selected.push_back(entry.name);
             } else {
               selected = {entry.name};
-              typed.assign(entry.name);
+              typed.assign(ShownName(entry.name));
               typed.resize(1024, '\0');
               if (ImGui::IsMouseDoubleClicked(0)) accept = true;
             }

@@ -142,12 +142,19 @@ TEST_F(UnpackedNames, TheBoxShowsAndGivesTheNameAsTheGameNamesIt) {
       {"unzip's form", UnzipOemName(kTesuto + kSuteeji), U8(u8"テストステージ"), kTesuto + kSuteeji},
       {"Latin letters with accents are no CP437 reading", U8(u8"Café.txt"), U8(u8"Café.txt"), ""},
   };
+  FileBrowserRequest open;
+  open.filters = {{"All", "*.*"}};
+  int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ShownFileName(c.onDisk), c.shown);
     std::string program, error;
     EXPECT_EQ(HostPathToProgramPath(c.onDisk, program, error), c.program.empty() ? 0 : 1) << error;
     EXPECT_EQ(program, c.program);
+    // The name as shown, taken from the list into the name field, opens the file.
+    const std::string folder = Dir() + "/box" + std::to_string(n++);
+    MakeFile(folder.substr(Dir().size() + 1) + "/" + c.onDisk, "x");
+    EXPECT_EQ(ResolveTypedFileName(open, folder, c.shown, nullptr, error), folder + "/" + c.onDisk) << error;
   }
   // A path, name by name (the values stand apart: a macro's text must be CP932).
   const std::string path = U8(u8"/game/æÉî┤/data");
