@@ -94,7 +94,9 @@ std::string WorldStageFilePath(const cWorldStage& stage) {
 void LookForWorldStageFiles(const cWorldMap& map) {
   for (const cWorld& world : map.m_vWorld)
     for (const cWorldStage& stage : world.m_vStage) {
-      if (stage.m_strStageFile.empty()) continue;
+      // A name of ASCII alone is written on disk as it stands, by every unpacker.
+      const std::string& file = stage.m_strStageFile;
+      if (std::all_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) continue;
       std::string found;
       FindLatestFileStr(found, WorldStageFilePath(stage), g_ExtTable[EXT_STAGE]);
     }
