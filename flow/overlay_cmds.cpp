@@ -19,6 +19,7 @@
 #include "flow/percent_of_rounded.h"
 #include "media/draw/dd_display.h"
 #include "media/draw/display_report.h"
+#include "media/draw/unread_bitmap_report.h"
 #include "objects/chara_base.h"
 #include "objects/player.h"
 #include "platform/message_queue.h"
@@ -175,6 +176,7 @@ std::int32_t cCharaBase::CmdPicture(cFlowCmd& cmd) {
     // The surface record goes again, so that the three lists stay in step for the frames
     // the program still draws before it closes.
     DDRemoveSurfaceFromList(&surfaces, &defs, &*surface);
+    ReportMissingBitmap(entry.m_strFile.c_str());
     ErrMesBoxf("%s 読み込み失敗！", entry.m_strFile.c_str());
     WriteECf("%s 読み込み失敗！", entry.m_strFile.c_str());
     PostMessageA(g_hWnd, WM_CLOSE, 0, 0);

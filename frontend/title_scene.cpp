@@ -15,6 +15,7 @@
 #include "frontend/challenge_scene.h"
 #include "frontend/front_scene_steps.h"
 #include "frontend/save_slots.h"
+#include "frontend/world_map_rules.h"
 #include "media/draw/dd_blit.h"
 #include "media/draw/dd_colour.h"
 #include "media/draw/dd_display.h"
@@ -250,6 +251,8 @@ void cSceneTitle::Choose(int nItem) {
 }
 
 bool cSceneTitle::OpenStageFile() {
+  // The box lists the stage folder: the stages of the map are shown as the game names them.
+  LookForWorldStageFiles(g_WorldMap);
   // The main window starts the chosen stage itself and reports 0 when it could not be
   // loaded: the title then stays, as after a cancelled box.
   if (!SendAndWaitDone(WM_GAME_OPENSTAGE, 0, 0, g_bRequestDone)) return false;

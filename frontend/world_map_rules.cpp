@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "app/checked_access.h"
+#include "app/path_helpers.h"
+#include "app/path_table.h"
+#include "app/str_helpers.h"
 #include "data/save/progress.h"
 #include "data/worldmap/world_map.h"
 
@@ -11,7 +14,20 @@ namespace {
 // Where stage files live when an entry names only the file.
 constexpr const char* kStageFolder = "data\\stg4\\";
 
-bool NamesFolder(const std::string& file) { return file.find_first_of("\\/") != std::string::npos; }
+// A "\" or "/" of its own, not the second byte of a double-byte character: 表 (95 5C) in
+// "表の丘.stg4_811" is no separator.
+bool NamesFolder(const std::string& file) {
+  for (const char* p = file.c_str(); *p != '\0';) {
+    if (IsDBCSChar(p)) {
+      p += 2;
+    } else if (*p == '\\' || *p == '/') {
+      return true;
+    } else {
+      ++p;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -73,6 +89,17 @@ bool IsCellEnterable(const cWorldMap& map, int x, int y, const cProgress& progre
 std::string WorldStageFilePath(const cWorldStage& stage) {
   if (NamesFolder(stage.m_strStageFile)) return stage.m_strStageFile;
   return kStageFolder + stage.m_strStageFile;
+}
+
+void LookForWorldStageFiles(const cWorldMap& map) {
+  for (const cWorld& world : map.m_vWorld)
+    for (const cWorldStage& stage : world.m_vStage) {
+      // A name of ASCII alone is written on disk as it stands, by every unpacker.
+      const std::string& file = stage.m_strStageFile;
+      if (std::all_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) continue;
+      std::string found;
+      FindLatestFileStr(found, WorldStageFilePath(stage), g_ExtTable[EXT_STAGE]);
+    }
 }
 
 std::string WorldStageNameOfPath(const cWorldStage& stage, const std::string& loadedPath) {

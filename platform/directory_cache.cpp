@@ -10,19 +10,32 @@
 
 #include "platform/cp932.h"
 #include "platform/name_fold.h"
+#include "platform/unpacked_names.h"
 #include "platform/utf8.h"
 
 namespace tovrel_platform {
 
+namespace {
+
+bool HoldsByteAbove7F(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+}  // namespace
+
 void cDirectoryListing::Add(const std::string& name) {
   m_names.insert(name);
+  std::string decoded;
   if (IsValidUtf8(name)) {
     m_byCase.emplace(CaseFoldKey(name), name);
     m_byVariant.emplace(VariantFoldKey(name), name);
+    std::string bytes;
+    if (HoldsByteAbove7F(name) && BytesOfCp437Name(name, bytes) && Cp932ToUtf8(bytes, decoded))
+      m_cp437ByVariant.emplace(VariantFoldKey(decoded), name);
   } else {
-    std::string decoded;
     if (Cp932ToUtf8(name, decoded)) m_rawByVariant.emplace(VariantFoldKey(decoded), name);
   }
+  m_byAsciiFold[AsciiFoldKey(name)].push_back(name);
 }
 
 std::optional<std::string> cDirectoryListing::Match(std::string_view cp932,
@@ -33,7 +46,25 @@ std::optional<std::string> cDirectoryListing::Match(std::string_view cp932,
   if (auto it = m_byVariant.find(variantKey); it != m_byVariant.end()) return it->second;
   if (auto it = m_names.find(std::string(cp932)); it != m_names.end()) return *it;
   if (auto it = m_rawByVariant.find(variantKey); it != m_rawByVariant.end()) return it->second;
-  return std::nullopt;
+  // The unpackers' forms differ from the name only in its bytes above 0x7F.
+  if (!HoldsByteAbove7F(cp932)) return std::nullopt;
+  if (auto it = m_cp437ByVariant.find(variantKey); it != m_cp437ByVariant.end()) return it->second;
+  const std::string unzipped = UnzipOemName(cp932);
+  std::optional<std::string> found;
+  if (m_names.count(unzipped) != 0) {
+    found = unzipped;
+  } else if (auto it = m_byAsciiFold.find(AsciiFoldKey(unzipped)); it != m_byAsciiFold.end()) {
+    for (const std::string& name : it->second) {
+      if (UnzipNameMatches(cp932, name)) {
+        found = name;
+        break;
+      }
+    }
+  }
+  // unzip's table folds bytes together: the file box shows the name the game asked for
+  // rather than a reading of its own.
+  if (found) RememberUnzipName(*found, cp932);
+  return found;
 }
 
 namespace {

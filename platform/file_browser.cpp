@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/cp932.h"
 #include "platform/current_directory.h"
 #include "platform/dialog_script.h"
+#include "platform/directory_cache.h"
 #include "platform/host_files.h"
 #include "platform/host_texts.h"
 #include "platform/modal_host.h"
 #include "platform/program_path.h"
+#include "platform/unpacked_names.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -70,6 +73,24 @@ std::string Normalise(const std::string& absolute) {
   std::string out;
   for (const std::string& part : parts) out += "/" + part;
   return out.empty() ? "/" : out;
+}
+
+// The file a name typed (or shown) in the box stands for in its folder: the name itself
+// when it is there, else the name on disk the game's own lookup finds for it (another
+// case, or the form an unpacker wrote a name from a Windows archive in), else the name as
+// typed. The box shows names as the game names them, so a name taken from the list
+// comes back here in that spelling.
+std::string OnDiskPath(const std::string& path) {
+  if (Exists(path)) return path;
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return path;
+  const std::string base = path.substr(slash + 1);
+  std::string cp932;
+  if (base.empty() || !Utf8ToCp932(base, cp932)) return path;
+  const auto listing = tovrel_platform::GetDirectoryListing(slash == 0 ? "/" : path.substr(0, slash));
+  if (listing == nullptr) return path;
+  const std::optional<std::string> found = listing->Match(cp932, base);
+  return found ? path.substr(0, slash + 1) + *found : path;
 }
 
 int OverwriteQuestion(const std::string& hostPath, const std::string& title) {
@@ -153,7 +174,7 @@ std::string ResolveTypedFileName(const FileBrowserRequest& request, const std::s
   std::string name = typedUtf8;
   if (name.empty()) return {};
   std::string path = name.front() == '/' ? name : folder + "/" + name;
-  path = Normalise(path);
+  path = OnDiskPath(Normalise(path));
   bool isDirectory = false;
   if (Exists(path, &isDirectory) && isDirectory) {
     error = HostTextCp932(eHostText::kFolderNotChosen, Utf8ToCp932(BaseName(path)));
@@ -161,7 +182,8 @@ std::string ResolveTypedFileName(const FileBrowserRequest& request, const std::s
   }
   // The default extension only when the name has none of its own.
   const std::string base = BaseName(path);
-  if (!request.defExt.empty() && base.find('.') == std::string::npos) path += "." + Cp932ToUtf8(request.defExt);
+  if (!request.defExt.empty() && base.find('.') == std::string::npos)
+    path = OnDiskPath(path + "." + Cp932ToUtf8(request.defExt));
   const bool exists = Exists(path);
   if (!request.bSave && request.bMustExist && !exists) {
     error = HostTextCp932(eHostText::kFileNotFound, Utf8ToCp932(BaseName(path)));
@@ -200,20 +222,18 @@ int HostPathToProgramPath(const std::string& hostPath, std::string& programPath,
     const std::string component = rest.substr(pos, slash - pos);
     pos = slash + 1;
     if (component.empty()) continue;
+    // The name as the game names it: a UTF-8 name converted, and a name unpacked from a
+    // Windows archive (raw CP932 bytes, or an unpacker's translation of them) as it stood
+    // in the archive. The game's own lookup finds the file on disk again by that name.
     std::string converted;
-    if (tovrel_platform::IsValidUtf8(component)) {
-      if (!Utf8ToCp932(component, converted)) {
+    if (!tovrel_platform::ProgramNameOfHostName(component, converted)) {
+      if (tovrel_platform::IsValidUtf8(component)) {
+        Utf8ToCp932(component, converted);
         error = HostTextCp932(eHostText::kNotInShiftJis, converted);
-        return 0;
-      }
-    } else {
-      // Names unpacked from a Windows archive without conversion are CP932 bytes already.
-      std::string check;
-      if (!Cp932ToUtf8(component, check)) {
+      } else {
         error = HostTextCp932(eHostText::kUnreadableEncoding);
-        return 0;
       }
-      converted = component;
+      return 0;
     }
     // A "\" of the name itself (not a trail byte) would read as a separator on the way back.
     for (std::size_t i = 0; i < converted.size(); ++i) {
@@ -233,6 +253,26 @@ int HostPathToProgramPath(const std::string& hostPath, std::string& programPath,
   }
   programPath = out;
   return 1;
+}
+
+std::string ShownFileName(const std::string& hostName) {
+  std::string shown;
+  std::size_t pos = 0;
+  while (pos <= hostName.size()) {
+    std::size_t slash = hostName.find('/', pos);
+    if (slash == std::string::npos) slash = hostName.size();
+    const std::string component = hostName.substr(pos, slash - pos);
+    std::string cp932;
+    if (tovrel_platform::ProgramNameOfHostName(component, cp932)) {
+      shown += Cp932ToUtf8(cp932);
+    } else {
+      // No CP932 name: UTF-8 as it stands, anything else decoded as far as it goes.
+      shown += tovrel_platform::IsValidUtf8(component) ? component : Cp932ToUtf8(component);
+    }
+    if (slash < hostName.size()) shown += '/';
+    pos = slash + 1;
+  }
+  return shown;
 }
 
 std::string CommandLineStagePath(const std::string& line) {

@@ -52,6 +52,11 @@ std::string ResolveTypedFileName(const FileBrowserRequest& request, const std::s
 // (0, `error` set) when a character has no CP932 form or the result passes 259 bytes.
 int HostPathToProgramPath(const std::string& hostPath, std::string& programPath, std::string& error);
 
+// What the box shows for a name on disk (or a host path, name by name), in UTF-8: the name
+// as the game names it (HostPathToProgramPath), so that a name unpacked from a zip made on
+// Japanese Windows reads in Japanese whichever way the unpacker wrote it.
+std::string ShownFileName(const std::string& hostName);
+
 // The stage path of the command line as the program reads it. The arguments come from the
 // shell in the host's encoding, UTF-8: a name with characters beyond ASCII is mapped as the
 // file browser maps its choice, so that a stage named in Japanese is found. A line of ASCII

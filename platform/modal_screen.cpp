@@ -552,10 +552,7 @@ std::vector<cEntry> ListFolder(const std::string& folder, const std::string& pat
   return entries;
 }
 
-std::string ShownName(const std::string& name) {
-  // Names unpacked from a Windows archive without conversion are CP932 bytes.
-  return IsValidUtf8(name) ? name : Cp932ToUtf8(name);
-}
+std::string ShownName(const std::string& name) { return ShownFileName(name); }
 
 std::string Parent(const std::string& folder) {
   const std::size_t slash = folder.rfind('/');
@@ -651,7 +648,7 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
               else selected.push_back(entry.name);
             } else {
               selected = {entry.name};
-              typed.assign(entry.name);
+              typed.assign(ShownName(entry.name));
               typed.resize(1024, '\0');
               if (ImGui::IsMouseDoubleClicked(0)) accept = true;
             }

@@ -6,7 +6,8 @@ set -euo pipefail
 # Both General MIDI SoundFonts: the small TimGM6mb and the large FluidR3, which most
 # desktops have and which then is the default (/usr/share/sounds/sf2/default-GM.sf2), so
 # that the tests and the player run as they do there; tests and benchmarks that need a
-# particular one name its file.
+# particular one name its file. unzip: a test unpacks a game zipped on Japanese Windows
+# with it, as a player on Debian does.
 packages=(
   build-essential cmake pkg-config ninja-build ccache
   libsdl2-dev libimgui-dev
@@ -17,6 +18,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libx11-dev
   xvfb x11-apps x11-utils imagemagick xdotool
+  unzip
   afl++
 )
 

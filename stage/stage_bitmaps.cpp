@@ -13,6 +13,7 @@
 #include "media/draw/dd_display.h"
 #include "media/draw/dd_fill.h"
 #include "media/draw/dd_surface.h"
+#include "media/draw/unread_bitmap_report.h"
 #include "stage/scene_game.h"
 
 namespace {
@@ -91,7 +92,10 @@ void cSceneGame::LoadStageBitmaps() {
     bOk = AddFromFile(m_vCharaExcSurface, m_vCharaExcSurfaceDef, entry.m_strFile, 0, bAlias, mirrorW, 0, base) && bOk;
     bOk = AddFromFile(m_vCharaExcSurface, m_vCharaExcSurfaceDef, entry.m_strFile, 1, bAlias, 0, 0, base) && bOk;
     bOk = AddFromFile(m_vCharaExcSurface, m_vCharaExcSurfaceDef, entry.m_strFile, 1, bAlias, mirrorW, 0, base) && bOk;
-    if (!bOk) WriteECf("専用bmp %s 読み込み失敗！", entry.m_strFile.c_str());
+    if (!bOk) {
+      WriteECf("専用bmp %s 読み込み失敗！", entry.m_strFile.c_str());
+      ReportMissingBitmap(entry.m_strFile.c_str());
+    }
   }
 }
 
@@ -107,7 +111,11 @@ void cSceneGame::LoadSwordBitmaps() {
                       &m_vSwordSurface[first]) && bOk;
     bOk = AddFromFile(m_vSwordSurface, m_vSwordSurfaceDef, entry.m_strFile2, 1, bAlias, 0, 0,
                       &m_vSwordSurface[first + 1]) && bOk;
-    if (!bOk) WriteECf("ソード %s 読み込み失敗！", entry.m_strFile.c_str());
+    if (!bOk) {
+      WriteECf("ソード %s 読み込み失敗！", entry.m_strFile.c_str());
+      ReportMissingBitmap(entry.m_strFile.c_str());
+      ReportMissingBitmap(entry.m_strFile2.c_str());
+    }
   }
 }
 
@@ -122,6 +130,9 @@ void cSceneGame::LoadEffectBitmaps() {
     bool bOk = AddFromFile(m_vEffectSurface, m_vEffectSurfaceDef, entry.m_strFile, 0, 0, 0, 1, nullptr);
     bOk = AddFromFile(m_vEffectSurface, m_vEffectSurfaceDef, entry.m_strFile, 1, bAlias, 0, 0,
                       &m_vEffectSurface[first]) && bOk;
-    if (!bOk) WriteECf("エフェクト %s 読み込み失敗！", entry.m_strFile.c_str());
+    if (!bOk) {
+      WriteECf("エフェクト %s 読み込み失敗！", entry.m_strFile.c_str());
+      ReportMissingBitmap(entry.m_strFile.c_str());
+    }
   }
 }

@@ -12,6 +12,7 @@
 #include "app/report_log.h"
 #include "app/thread.h"
 #include "data/record/data_file.h"
+#include "platform/host_files.h"
 #include "platform/message_queue.h"
 
 namespace {
@@ -38,6 +39,18 @@ int ServeMessagesWhileLoading() {
       DispatchMessageA(&msg);
     }
   }
+}
+
+// The callers say only that the stage cannot be read; the report log says which file was
+// looked for: the numbered name as "<name>.stg4_***", or the path as given.
+void ReportMissingStage(const char* name, int bIsName) {
+  if (bIsName != 1) {
+    WriteReport("%s : ファイルが見つかりません", name);
+    return;
+  }
+  char changed[MAX_PATH];
+  const std::string base = std::strlen(name) < MAX_PATH && ChangeExt(changed, name, g_ExtTable[EXT_STAGE]) ? changed : name;
+  WriteReport("%s_*** : ファイルが見つかりません", base.c_str());
 }
 
 }  // namespace
@@ -79,10 +92,14 @@ int LoadStageForPlay(const char* name, int bIsName, cStageData* out) {
   g_StageData.m_bPathIsName = bIsName;
   if (bIsName == 1) {
     std::string found;
-    if (!FindLatestFileStr(found, name, g_ExtTable[EXT_STAGE])) return 0;
+    if (!FindLatestFileStr(found, name, g_ExtTable[EXT_STAGE])) {
+      ReportMissingStage(name, bIsName);
+      return 0;
+    }
     g_StageData.m_strPath = found;
   } else {
     g_StageData.m_strPath = name;
+    if (GetFileAttributesA(name) == INVALID_FILE_ATTRIBUTES) ReportMissingStage(name, bIsName);
   }
   MakeRelativePathStr(g_StageData.m_strPath);
 

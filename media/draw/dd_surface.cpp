@@ -603,6 +603,7 @@ bool DDLoadSurfaces(DDSURFACEDATA* lpSurfaces, const int* lpIndices, int nCount)
       const int code = DDCreateSurfaceFromFile(sd, def.szFile, def.bColorKey, g_nBpp, def.nDDMemType, def.nDTMemType,
                                                def.bAlias, def.bIndexData, def.nMirrorW, def.nMirrorH, 0);
       if (!DDCheckSurfaceResult(code) && !def.bQuiet) {
+        ReportMissingBitmap(def.szFile);
         ErrMesBoxf("%s の読み込みに失敗！", def.szFile);
         return false;
       }

@@ -13,3 +13,8 @@ enum class eMissingBitmap { kQuiet, kReport };
 // this player reads, or (when asked) a missing file. A blank name is no file and writes
 // nothing.
 void ReportUnreadBitmap(const char* file, const cBitmapFailure& why, eMissingBitmap missing);
+
+// For a caller that cannot do without the picture `file` it failed to make: "<file> :
+// ファイルが見つかりません" when nothing stands under that name (what stands there but is
+// not read was said as the picture was made). A blank name writes nothing.
+void ReportMissingBitmap(const char* file);

@@ -116,6 +116,29 @@ TEST_F(StageLoad, TheNamingRuleTakesTheHighestNumberThatExists) {
   }
 }
 
+// The callers only say that the stage cannot be read; the report log names the file that
+// was looked for.
+TEST_F(StageLoad, AStageThatIsNotThereIsNamedInTheReportLog) {
+  Write(cGameContent());
+  ASSERT_EQ(OpenReportLog("Report_Game.txt"), 1);
+  const struct {
+    const char* name;
+    int bIsName;
+    const char* line;
+  } cases[] = {
+      {"data\\stg4\\nothing.stg4", 1, "data\\stg4\\nothing.stg4_*** : ファイルが見つかりません\r\n"},
+      {"data\\stg4\\nothing.stg4_811", 0, "data\\stg4\\nothing.stg4_811 : ファイルが見つかりません\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LoadStageForPlay(c.name, c.bIsName, nullptr), 0);
+    EXPECT_NE(ReadBytes("Report_Game.txt").find(c.line), std::string::npos) << ReadBytes("Report_Game.txt");
+  }
+  const std::string before = ReadBytes("Report_Game.txt");
+  EXPECT_EQ(LoadStageForPlay("data\\stg4\\stage1.stg4", 1, nullptr), 1);
+  EXPECT_EQ(ReadBytes("Report_Game.txt"), before);
+}
+
 TEST_F(StageLoad, ANameWithoutADotKeepsItsText) {
   Write(cGameContent());
   fs::copy_file(HostStage("stage1", 811), "data/stg4/plain_007");

@@ -8,6 +8,8 @@
 
 #include "data/save/progress.h"
 #include "data/worldmap/world_map.h"
+#include "platform/file_browser.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -139,6 +141,28 @@ TEST(WorldMapRules, StageFilesAreLookedForInTheStageFolderUnlessTheyNameAFolder)
   stage.m_strStageFile = "extra\\castle.stg4_811";
   EXPECT_EQ(WorldStageFilePath(stage), "extra\\castle.stg4_811");
   EXPECT_EQ(WorldStageNameOfPath(stage, "extra\\castle.stg4_811"), "extra\\castle.stg4_811");
+
+  // 表 is 95 5C: the second byte of a double-byte character is no separator.
+  stage.m_strStageFile = "表の丘.stg4_811";
+  EXPECT_EQ(WorldStageFilePath(stage), "data\\stg4\\表の丘.stg4_811");
+  EXPECT_EQ(WorldStageNameOfPath(stage, "data\\stg4\\表の丘.stg4_811"), "表の丘.stg4_811");
+}
+
+class WorldMapStageFiles : public cTempDirTest {};
+
+// Debian's unzip wrote 表の丘 (95 5C 82 CC 8B 75) as F2 5C E9 A6 EF 75, and A6 stands for
+// の as well as for げ, こ, ご and others: the file box can only name the file as the game
+// does once the game has looked for it under that name.
+TEST_F(WorldMapStageFiles, StagesOfTheMapLookedForAreShownInTheBoxAsTheMapNamesThem) {
+  const std::string onDisk = "\xF2\x5C\xE9\xA6\xEF\x75.stg4_810";
+  MakeFile("data/stg4/" + onDisk, "stage");
+  cWorldMap map;
+  map.m_vWorld.resize(1);
+  map.m_vWorld[0].m_vStage.front().m_strStageFile = "表の丘.stg4_811";  // the newest file is taken
+  const std::string shown = reinterpret_cast<const char*>(u8"表の丘.stg4_810");
+  EXPECT_NE(ShownFileName(onDisk), shown);
+  LookForWorldStageFiles(map);
+  EXPECT_EQ(ShownFileName(onDisk), shown);
 }
 
 }  // namespace

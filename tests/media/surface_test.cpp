@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "app/report_log.h"
 #include "platform/bitmap_file.h"
 #include "platform/message_box.h"
 #include "tests/media/draw_test_util.h"
@@ -145,15 +146,20 @@ TEST(FixedSurfaceTableTest, RowsAndAliasesFollowTheTable) {
 TEST_F(SurfaceTest, LoadingFixedRowsReportsMissingPicturesUnlessQuiet) {
   cRecordingMessageBoxes boxes;
   ASSERT_TRUE(Bring(kAllConfigs[5]));
+  ASSERT_EQ(OpenReportLog("Report_Game.txt"), 1);
   const int quietRows[] = {6, 55, 63};
   EXPECT_TRUE(DDLoadSurfaces(g_FixedSurface, quietRows, 3));
   EXPECT_EQ(boxes.shown.size(), 0u);
   EXPECT_EQ(g_FixedSurface[6].lpDDData, nullptr);  // missing and quiet: left empty
   EXPECT_EQ(g_FixedSurface[63].nWidth, 256);
+  EXPECT_EQ(ReadBytes("Report_Game.txt").find("見つかりません"), std::string::npos) << ReadBytes("Report_Game.txt");
   const int loudRows[] = {2};
   EXPECT_FALSE(DDLoadSurfaces(g_FixedSurface, loudRows, 1));
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "bmp\\Block.bmp の読み込みに失敗！");
+  // The box goes away; the report log keeps which file was missing.
+  EXPECT_NE(ReadBytes("Report_Game.txt").find("bmp\\Block.bmp : ファイルが見つかりません\r\n"), std::string::npos)
+      << ReadBytes("Report_Game.txt");
 }
 
 TEST_F(SurfaceTest, AddedAndRemovedSurfacesKeepTheirDefinitionsInStep) {
