@@ -60,15 +60,15 @@ TEST(OggPagesTest, OnlyARepeatedSerialNumberChanges) {
   // A stream's beginning page alone, and the rest of its pages.
   const std::string aAgainFirst = Split(aAgain).front(), aAgainRest = aAgain.substr(aAgainFirst.size());
 
-  // Per file, the pieces it is joined from; a piece whose pages are to get a number of
-  // their own names it (1, 2 ...: pieces with the same name share it), 0 keeps its number.
-  struct cPiece {
+  // Per file, the slices it is joined from; a slice whose pages are to get a number of
+  // their own names it (1, 2 ...: slices with the same name share it), 0 keeps its number.
+  struct cSlice {
     std::string sBytes;
     int nFresh;
   };
   struct {
     const char* name;
-    std::vector<cPiece> pieces;
+    std::vector<cSlice> slices;
   } const cases[] = {
       {"one stream", {{a, 0}}},
       {"two numbers", {{a, 0}, {b, 0}}},
@@ -83,11 +83,11 @@ TEST(OggPagesTest, OnlyARepeatedSerialNumberChanges) {
     std::string joined;
     std::vector<int> fresh;  // per page
     std::vector<std::uint32_t> numbers;
-    for (const cPiece& piece : c.pieces) {
-      joined += piece.sBytes;
-      const std::vector<unsigned char> bytes(piece.sBytes.begin(), piece.sBytes.end());
+    for (const cSlice& slice : c.slices) {
+      joined += slice.sBytes;
+      const std::vector<unsigned char> bytes(slice.sBytes.begin(), slice.sBytes.end());
       for (const cPageAt& page : Pages(bytes)) {
-        fresh.push_back(piece.nFresh);
+        fresh.push_back(slice.nFresh);
         numbers.push_back(page.nSerial);
       }
     }
