@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -78,17 +77,19 @@ std::vector<cPage> Pages(const std::vector<unsigned char>& bytes, bool checked) 
   return pages;
 }
 
-bool Holds(const std::vector<std::uint32_t>& list, std::uint32_t v) {
-  return std::find(list.begin(), list.end(), v) != list.end();
-}
-
 // Gives the streams that repeat an earlier stream's serial number numbers of their own
-// (with `rename`), or only says whether there are any.
+// (with `rename`), or only says whether there are any. Each number is looked up by its
+// place among the file's numbers, so that a file of many streams costs no more than
+// sorting them.
 bool RenameRepeats(std::vector<unsigned char>& bytes, const std::vector<cPage>& pages, bool rename) {
   std::vector<std::uint32_t> used;
+  used.reserve(pages.size());
   for (const cPage& page : pages) used.push_back(page.nSerial);
   std::sort(used.begin(), used.end());
   used.erase(std::unique(used.begin(), used.end()), used.end());
+  const auto place = [&](std::uint32_t serial) {
+    return static_cast<std::size_t>(std::lower_bound(used.begin(), used.end(), serial) - used.begin());
+  };
   std::uint32_t nextFree = 0;
   const auto freeSerial = [&] {
     while (std::binary_search(used.begin(), used.end(), nextFree)) ++nextFree;
@@ -96,35 +97,33 @@ bool RenameRepeats(std::vector<unsigned char>& bytes, const std::vector<cPage>& 
   };
 
   // A link of the chain starts with its group of stream-beginning pages (one for a plain
-  // Vorbis file).
-  std::vector<std::uint32_t> earlier;  // serial numbers of the links before this one
-  std::vector<std::uint32_t> current;  // those of this link, as the file has them
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> renamed;  // this link's new numbers
+  // Vorbis file). Per number: whether a stream began with it before, and its new number
+  // in the link where it was last renamed (links counted from 1; 0 is none).
+  std::vector<bool> begun(used.size(), false);
+  std::vector<std::size_t> renamedIn(used.size(), 0);
+  std::vector<std::uint32_t> renamedTo(used.size(), 0);
+  std::size_t link = 0;
   bool previousBegins = false;
   bool any = false;
   for (const cPage& page : pages) {
+    const std::size_t at = place(page.nSerial);
     if (page.bBegins) {
-      if (!previousBegins) {
-        earlier.insert(earlier.end(), current.begin(), current.end());
-        current.clear();
-        renamed.clear();
-      }
-      if (Holds(earlier, page.nSerial) || Holds(current, page.nSerial)) {
+      if (!previousBegins) ++link;
+      if (begun[at]) {
         if (!rename) return true;
-        renamed.emplace_back(page.nSerial, freeSerial());
+        // The last renaming of a number holds (a number repeated inside one group of
+        // beginnings starts another stream of its own).
+        renamedIn[at] = link;
+        renamedTo[at] = freeSerial();
         any = true;
       }
-      current.push_back(page.nSerial);
+      begun[at] = true;
     }
     previousBegins = page.bBegins;
-    // The last renaming of a number holds (a number repeated inside one group of
-    // beginnings starts another stream of its own).
-    for (auto it = renamed.rbegin(); it != renamed.rend(); ++it) {
-      if (it->first != page.nSerial) continue;
+    if (renamedIn[at] == link && link != 0) {
       unsigned char* p = bytes.data() + page.nPos;
-      WriteU32(p + 14, it->second);
+      WriteU32(p + 14, renamedTo[at]);
       WriteU32(p + 22, PageCrc(p, page.nSize));
-      break;
     }
   }
   return any;

@@ -167,6 +167,7 @@ void cOggPlayer::Play() {
   m_dPhase = 0.0;
   m_bHavePrev = false;
   m_nLoopsDone = 0;
+  m_bPassDecoded = false;
   // The ring is filled before the audio thread sees the player, so the song starts
   // without waiting for the decoder thread.
   DecodeAhead();
@@ -244,16 +245,24 @@ bool cOggPlayer::DecodeAhead() {
     float** pcm = nullptr;
     int section = 0;
     const long frames = ov_read_float(&decoder.vorbis, &pcm, ask, &section);
+    // A hole (a page lost to damage) is passed over: each one takes the read further into
+    // the file, so a pass of holes comes to its end.
     if (frames == OV_HOLE) continue;
     if (frames <= 0 || section < 0 || static_cast<std::size_t>(section) >= decoder.vStreams.size()) {
-      // The end of a pass (or a damaged stream, which ends it too).
-      if (frames == 0 && (m_nLoop == kLoopForever || m_nLoopsDone < m_nLoop) && ov_raw_seek(&decoder.vorbis, 0) == 0) {
+      // The end of a pass (or a damaged stream, which ends it too). A pass that gave no
+      // frame (a song of no samples, or one whose every page is damaged) would give none
+      // the next time either: looping it would seek back to the start for ever, so it
+      // ends the song as silence.
+      if (frames == 0 && m_bPassDecoded && (m_nLoop == kLoopForever || m_nLoopsDone < m_nLoop) &&
+          ov_raw_seek(&decoder.vorbis, 0) == 0) {
         if (m_nLoop != kLoopForever) ++m_nLoopsDone;
+        m_bPassDecoded = false;
         continue;
       }
       m_bDecoderDone.store(true, std::memory_order_release);
       return false;
     }
+    m_bPassDecoded = true;
     const cOggStream& stream = decoder.vStreams[static_cast<std::size_t>(section)];
     const double step = static_cast<double>(stream.nRate) / kMixRate;
     for (long i = 0; i < frames; ++i) {

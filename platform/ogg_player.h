@@ -78,6 +78,8 @@ class cOggPlayer final : public cAudioSource {
   // Decoded frames per mixed frame in the stream the previous frame came from.
   double m_dPrevStep = 1.0;
   int m_nLoopsDone = 0;
+  // Whether the current pass has decoded a frame yet.
+  bool m_bPassDecoded = false;
 
   std::thread m_Thread;
   std::mutex m_WakeLock;

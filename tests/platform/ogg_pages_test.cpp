@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,14 @@ std::vector<cPageAt> Pages(const std::vector<unsigned char>& bytes) {
   return pages;
 }
 
+// The pages of a file, each as its own bytes.
+std::vector<std::string> Split(const std::string& file) {
+  std::vector<std::string> pages;
+  const std::vector<unsigned char> bytes(file.begin(), file.end());
+  for (const cPageAt& page : Pages(bytes)) pages.push_back(file.substr(page.nPos, page.nSize));
+  return pages;
+}
+
 TEST(OggPagesTest, OnlyARepeatedSerialNumberChanges) {
   cOggTone mono;
   mono.nRate = 22050;
@@ -48,27 +57,59 @@ TEST(OggPagesTest, OnlyARepeatedSerialNumberChanges) {
   stereo.nFrames = 4410;
   const std::string a = OggToneBytes(mono, 7), b = OggToneBytes(stereo, 9), aAgain = OggToneBytes(stereo, 7);
   ASSERT_FALSE(a.empty() || b.empty() || aAgain.empty());
+  // A stream's beginning page alone, and the rest of its pages.
+  const std::string aAgainFirst = Split(aAgain).front(), aAgainRest = aAgain.substr(aAgainFirst.size());
 
-  for (const auto& kept : {Join({a}), Join({a, b}), Join({a, b, a})}) {
+  // Per file, the slices it is joined from; a slice whose pages are to get a number of
+  // their own names it (1, 2 ...: slices with the same name share it), 0 keeps its number.
+  struct cSlice {
+    std::string sBytes;
+    int nFresh;
+  };
+  struct {
+    const char* name;
+    std::vector<cSlice> slices;
+  } const cases[] = {
+      {"one stream", {{a, 0}}},
+      {"two numbers", {{a, 0}, {b, 0}}},
+      // The third stream repeats the first one's number: its pages, and only they, change.
+      {"the first number again in a third link", {{a, 0}, {b, 0}, {aAgain, 1}}},
+      // Two streams begin in one group with one number: the second begins another stream,
+      // and the pages after its beginning belong to it.
+      {"a number twice in one group of beginnings", {{Split(a).front(), 0}, {aAgainFirst, 1}, {aAgainRest, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string joined;
+    std::vector<int> fresh;  // per page
+    std::vector<std::uint32_t> numbers;
+    for (const cSlice& slice : c.slices) {
+      joined += slice.sBytes;
+      const std::vector<unsigned char> bytes(slice.sBytes.begin(), slice.sBytes.end());
+      for (const cPageAt& page : Pages(bytes)) {
+        fresh.push_back(slice.nFresh);
+        numbers.push_back(page.nSerial);
+      }
+    }
+    const std::vector<unsigned char> kept(joined.begin(), joined.end());
     std::vector<unsigned char> bytes = kept;
     SeparateRepeatedSerialNumbers(bytes);
-    if (kept.size() != a.size() + b.size() + a.size()) {
+    if (std::all_of(fresh.begin(), fresh.end(), [](int f) { return f == 0; })) {
       EXPECT_EQ(bytes, kept);
       continue;
     }
-    // The third stream repeats the first one's number: its pages, and only they, get a
-    // number of their own.
     const std::vector<cPageAt> before = Pages(kept), after = Pages(bytes);
-    ASSERT_EQ(before.size(), after.size());
-    const std::size_t firstTwo = Pages(Join({a, b})).size();
+    ASSERT_EQ(after.size(), fresh.size());
+    std::map<int, std::uint32_t> given;  // the new number of each fresh name
     for (std::size_t i = 0; i < after.size(); ++i) {
-      if (i < firstTwo) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(after[i].nSize, before[i].nSize);
+      if (fresh[i] == 0) {
         EXPECT_EQ(after[i].nSerial, before[i].nSerial);
-      } else {
-        EXPECT_NE(after[i].nSerial, 7u);
-        EXPECT_NE(after[i].nSerial, 9u);
-        EXPECT_EQ(after[i].nSerial, after.back().nSerial);
+        continue;
       }
+      EXPECT_EQ(std::count(numbers.begin(), numbers.end(), after[i].nSerial), 0);
+      EXPECT_EQ(given.emplace(fresh[i], after[i].nSerial).first->second, after[i].nSerial);
     }
     // A second pass changes nothing.
     const std::vector<unsigned char> separated = bytes;

@@ -216,6 +216,9 @@ TEST_F(OggPlayerTest, SurroundChannelsFoldToTheirSide) {
       {"centre of three", 3, {0, 1, 0}, true, true},
       {"right of three", 3, {0, 0, 1}, false, true},
       {"rear left of four", 4, {0, 0, 1, 0}, true, false},
+      {"centre of five", 5, {0, 1, 0, 0, 0}, true, true},
+      {"rear left of five", 5, {0, 0, 0, 1, 0}, true, false},
+      {"rear right of five", 5, {0, 0, 0, 0, 1}, false, true},
       {"front left of 5.1", 6, {1, 0, 0, 0, 0, 0}, true, false},
       {"rear right of 5.1", 6, {0, 0, 0, 0, 1, 0}, false, true},
       {"low frequencies of 5.1", 6, {0, 0, 0, 0, 0, 1}, false, false},
@@ -237,6 +240,41 @@ TEST_F(OggPlayerTest, SurroundChannelsFoldToTheirSide) {
     EXPECT_LT(std::max(left, right), 0.55f);
     if (c.left && c.right) {
       EXPECT_NEAR(left, right, 0.01f);
+    }
+  }
+}
+
+TEST_F(OggPlayerTest, ASongWithoutSoundIsSilenceThatEnds) {
+  // An encoder given no samples writes a song of headers and an empty last page; a
+  // damaged song whose sound pages all fail their checksums decodes to nothing as well.
+  // Played once or looped, each pass ends at once: the decoder must not keep seeking back
+  // to the start (Play would never return), and the song ends in silence.
+  const std::string empty = OggToneBytes(Tone(44100, 2, 0));
+  ASSERT_FALSE(empty.empty());
+  MakeFile("empty.ogg", empty);
+  const std::string tone = OggToneBytes(Tone(44100, 1, 44100));
+  // Every page after the two of the headers gets a wrong byte in its body.
+  std::string damaged = tone;
+  int pages = 0;
+  for (std::size_t pos = 0; pos + 27 <= damaged.size(); ++pages) {
+    const std::size_t segments = static_cast<unsigned char>(damaged[pos + 26]);
+    std::size_t size = 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i) size += static_cast<unsigned char>(damaged[pos + 27 + i]);
+    if (pages >= 2) damaged[pos + 27 + segments] = static_cast<char>(damaged[pos + 27 + segments] ^ 0x5A);
+    pos += size;
+  }
+  ASSERT_GE(pages, 3);
+  MakeFile("no sound left.ogg", damaged);
+  for (const char* name : {"empty.ogg", "no sound left.ogg"}) {
+    for (const int loop : {0, 2, cOggPlayer::kLoopForever}) {
+      SCOPED_TRACE(std::string(name) + " loop " + std::to_string(loop));
+      cOggPlayer player;
+      ASSERT_TRUE(player.Load(name));
+      player.SetLoop(loop);
+      player.Play();
+      EXPECT_EQ(SoundingFrames(PullOgg(player, 4096)), 0);
+      EXPECT_FALSE(player.IsPlaying());
+      EXPECT_TRUE(player.DecoderFinished());
     }
   }
 }
