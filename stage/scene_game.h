@@ -349,4 +349,5 @@ struct cMenuPos {
   std::int32_t nSpare1;
   std::int32_t nSpare2;
 };
+// Written by the game thread; the ranking loop reads entry 2.
 extern cMenuPos g_MenuPos[3];
