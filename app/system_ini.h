@@ -23,4 +23,5 @@ class cSystemIni {
   static constexpr std::size_t kFreeStageMax = 259;
 };
 
+// Written on the main thread at start-up only (GameInit and the start-up dialog).
 extern cSystemIni g_SystemIni;

@@ -45,7 +45,12 @@ class cThread {
   HTHREAD m_hThread = nullptr;  // null while no thread is held
 };
 
-// The four threads: the game loop, the pause and ranking loops, the stage loader.
+// The four threads: the game loop, the pause and ranking loops, the stage loader. Each
+// guards itself (m_Lock), so any thread may ask about or end one. thGame is started by
+// WinMain on the main thread after the start-up; thPause and thRanking by the game thread
+// (RunModalLoop), which waits for them; thLoad by the thread that loads a stage (the main
+// thread at start-up, then the game thread, or the main thread serving the game thread's
+// request), which waits for it.
 extern cThread thGame;
 extern cThread thPause;
 extern cThread thRanking;

@@ -7,7 +7,7 @@
 
 class cCharaBase;
 
-// Set by every error of an evaluation; cleared by ExecCode.
+// Set by every error of an evaluation; cleared by ExecCode. Game thread only (the flows).
 extern std::int32_t g_bCodeError;
 
 // Runs `text` for `chara` (the running character); 1 on success, 0 when an error was

@@ -22,6 +22,7 @@ class VARPARAMDESC {
 };
 
 // Indexed by FLOWCMD kind (40 lists); kinds without settable parameters have an empty list.
+// Built at start-up on the main thread (InitVarParamTable); only read after.
 extern std::vector<std::vector<VARPARAMDESC>> g_VarParamTable;
 
 // Reads parameter `param` of the command into *out (16-bit and 8-bit members

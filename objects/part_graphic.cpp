@@ -15,11 +15,13 @@
 #include "objects/game_obj.h"
 #include "stage/scene_game.h"
 
-DDSURFACEDATA* g_pScaledMarkSheet = nullptr;
 DDSURFACEDATA* g_pCharaWorkA = nullptr;
-DDSURFACEDATA* g_pCharaWorkB = nullptr;
 
 namespace {
+
+// The other two work surfaces of SelectCharaWorkSurfaces (part_graphic.h).
+DDSURFACEDATA* g_pScaledMarkSheet = nullptr;
+DDSURFACEDATA* g_pCharaWorkB = nullptr;
 
 constexpr std::int32_t kCell = 32;
 constexpr std::int32_t kBlocksPerColumn = 15;   // block, character and item sheets: 15 rows

@@ -51,9 +51,8 @@ void DrawPartIcon(DDSURFACEDATA* pDst, std::int32_t x, std::int32_t y, std::int3
 // The work surfaces the character effects share, chosen by display mode. The stage scene
 // selects them on entry; the accessors select them again on every use (two compares), so
 // a display brought up after an earlier selection never reads the other mode's surfaces.
-extern DDSURFACEDATA* g_pScaledMarkSheet;
+// Written by the thread that draws (the game thread, or a sub-loop standing in for it).
 extern DDSURFACEDATA* g_pCharaWorkA;
-extern DDSURFACEDATA* g_pCharaWorkB;
 void SelectCharaWorkSurfaces();
 DDSURFACEDATA* ScaledMarkSheet();
 DDSURFACEDATA* CharaWorkA();

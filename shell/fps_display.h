@@ -15,6 +15,7 @@ struct cFpsDisplay {
   int nRingIndex = 0;
   unsigned nAverage = 0;  // of the ring, renewed each time the ring has been filled
 };
+// Written by the game thread only, once a frame (cGameMgr::Frame).
 extern cFpsDisplay g_FpsDisplay;
 
 // Stores a frame time into the ring; when the ring is full the average is taken anew.

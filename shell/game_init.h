@@ -12,5 +12,5 @@
 bool GameInit(const char* cmdLine, int cmdShow);
 
 // 1 when the program was started on a stage file (the command line or System.ini's
-// FreeStage); stage play reads it.
+// FreeStage); stage play reads it. Set at start-up on the main thread only.
 extern int g_bStartStage;

@@ -65,12 +65,16 @@ class cGameMgr {
   cScene* m_apScene[kSceneTypeCount] = {};  // by scene type
 };
 
+// Set up at start-up on the main thread; then written by the game thread (its frames and
+// the scenes), and read by the sub-loops standing in for it while it waits. The main
+// thread deletes the scenes at the end, after the game thread has ended.
 extern cGameMgr g_GameMgr;
 // The stage-play scene while it exists; game objects, flows and drawing reach it here.
+// Written with the scene switch on the game thread, and at the end on the main thread.
 extern cScene* g_lpSceneGame;
 
 // 1 when the full-screen DirectDraw present copies the back buffer instead of flipping
-// (set by start-up).
+// (set by start-up, on the main thread; only read after).
 extern int g_bCopyPresent;
 
 // Blocks until the DirectDraw frame limiter lets the next frame start; nothing under
@@ -94,4 +98,5 @@ struct cRestoreGroups {
   std::vector<DDSURFACEDATA>* lpMenuWork = nullptr;
   std::list<DDSURFACEDATA>* lpMessageWindows = nullptr;
 };
+// Written by the scenes on the game thread as they make and free their surfaces.
 extern cRestoreGroups g_RestoreGroups;

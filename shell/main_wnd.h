@@ -28,6 +28,7 @@ class cMainWnd : public cFrameWnd {
   void SaveWindowRecord(HWND hwnd);
 };
 
+// Main thread only: made and set up at start-up, then its window procedure.
 extern cMainWnd g_MainWnd;
 
 // The window procedure registered for the main window: hands every message to g_MainWnd.
@@ -36,9 +37,12 @@ LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // 1 while the application is active; written by the main thread, polled by the others.
 extern std::atomic<int> g_bActive;
 // 1 from just before the game thread starts; the close sequence keeps the window record
-// and WM_PAINT shows the last frame only from then on.
+// and WM_PAINT shows the last frame only from then on. Written by WinMain on the main
+// thread.
 extern std::atomic<int> g_bGameRunning;
-// Done flags and result of the requests that run a modal dialog on the main thread.
+// Done flags and result of the requests that run a modal dialog on the main thread. The
+// requesting thread (the game thread) clears a done flag before it sends; the main thread
+// sets the result and then the flag when the dialog has ended.
 extern std::atomic<int> g_bNameEntryDone;
 extern std::atomic<int> g_bRequestDone;
 extern std::atomic<int> g_bRequestResult;

@@ -30,9 +30,10 @@
 #include "shell/main_wnd.h"
 #include "shell/test_play_notice.h"
 
-HINSTANCE g_hInstance = nullptr;
-
 namespace {
+
+// The instance WinMain was given; set there on the main thread.
+HINSTANCE g_hInstance = nullptr;
 
 constexpr const char* kReportLogName = "Report_Game.txt";
 constexpr const char* kECLogName = "EC_Game.txt";

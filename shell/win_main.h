@@ -6,8 +6,6 @@
 #include "platform/win_window.h"
 #include "shell/frame_limit.h"
 
-extern HINSTANCE g_hInstance;
-
 // The show command an authoring tool starts a test play with (SW_SHOW).
 constexpr int kTestPlayShowCommand = 5;
 

@@ -27,4 +27,6 @@ class cWindowData : public cDataRecord {
   void RegisterMembers(int version) override;
 };
 
+// user_data\Window.dat: read at start-up and written by the close sequence, both on the
+// main thread.
 extern cWindowData g_WindowData;

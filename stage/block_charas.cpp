@@ -262,8 +262,9 @@ void cSceneGame::CarryRider(cCharaBase& rider, std::list<cChara>& list) {
 
 namespace {
 
-std::int32_t HitCharaSolidFlying(cSceneGame& scene, cCharaBase& chara, std::list<cChara>& list) {
-  cSolidCandidates cand;
+// A flying character's contacts: every block character overlapping its box stops it on
+// the side the overlap is thinner across. True when any overlaps.
+bool CollectFlyingContacts(cCharaBase& chara, std::list<cChara>& list, cSolidCandidates& cand) {
   bool bContact = false;
   const double x = chara.m_dX;
   const double y = chara.m_dY;
@@ -294,11 +295,13 @@ std::int32_t HitCharaSolidFlying(cSceneGame& scene, cCharaBase& chara, std::list
     }
     return false;
   });
-  if (bContact) chara.FireTrigger(FLOWTRIG_HIT_BLOCK_CHARA);
-  if (chara.m_nBlockHit == 2) return bContact ? STEP_DEFEAT : STEP_CONTINUE;
+  return bContact;
+}
 
-  // A block character moving away is not snapped to on that axis; the other axis is
-  // resolved instead.
+// A flying character snapped to each side's candidate. A block character moving away is
+// not snapped to on that axis; the other axis is resolved instead.
+void ResolveFlyingContacts(cSceneGame& scene, cCharaBase& chara, std::list<cChara>& list,
+                           const cSolidCandidates& cand) {
   if (cand.left.Has()) {
     chara.m_dCmdVx = 0;
     if (cand.left.m_pWho->m_dVx < 0 && chara.m_dVx >= 0) {
@@ -337,90 +340,150 @@ std::int32_t HitCharaSolidFlying(cSceneGame& scene, cCharaBase& chara, std::list
       SetY(chara, cand.bottom.m_dValue);
     }
   }
+}
+
+std::int32_t HitCharaSolidFlying(cSceneGame& scene, cCharaBase& chara, std::list<cChara>& list) {
+  cSolidCandidates cand;
+  const bool bContact = CollectFlyingContacts(chara, list, cand);
+  if (bContact) chara.FireTrigger(FLOWTRIG_HIT_BLOCK_CHARA);
+  if (chara.m_nBlockHit == 2) return bContact ? STEP_DEFEAT : STEP_CONTINUE;
+  ResolveFlyingContacts(scene, chara, list, cand);
   return STEP_CONTINUE;
 }
 
-}  // namespace
+// The boxes a walking character's contacts are measured with, taken as its contacts
+// start: its box, the upper half, the column its box swept since the saved box, and the
+// strip of its feet.
+struct cWalkerBoxes {
+  explicit cWalkerBoxes(const cCharaBase& chara)
+      : n(g_StageData.m_dSubSteps),
+        entry(BoxOf(chara)),
+        x(chara.m_dX),
+        y(chara.m_dY),
+        right(chara.m_dRight),
+        bottom(chara.m_dBottom),
+        w(chara.m_nBoxW),
+        h(chara.m_nBoxH),
+        upperBottom(y + static_cast<double>(h / 2)),
+        upper{x, y, right, upperBottom},
+        saved(chara.m_rcSaved),
+        column{saved.left, y, saved.right, bottom},
+        feet{x + 1, bottom - static_cast<double>(h / 3), right - 1, bottom} {}
 
-std::int32_t cSceneGame::HitCharaSolid(cCharaBase& chara, std::list<cChara>& list) {
-  if (PassesBlocks(chara)) return STEP_CONTINUE;
-  if (chara.m_bNoGravity != 0) return HitCharaSolidFlying(*this, chara, list);
+  double n;
+  cDoubleRect entry;
+  double x;
+  double y;
+  double right;
+  double bottom;
+  std::int32_t w;
+  std::int32_t h;
+  double upperBottom;
+  cDoubleRect upper;
+  cDoubleRect saved;
+  cDoubleRect column;
+  cDoubleRect feet;
+};
 
-  const double n = g_StageData.m_dSubSteps;
-  const cDoubleRect entry = BoxOf(chara);
-  const double x = chara.m_dX;
-  const double y = chara.m_dY;
-  const double right = chara.m_dRight;
-  const double bottom = chara.m_dBottom;
-  const std::int32_t w = chara.m_nBoxW;
-  const std::int32_t h = chara.m_nBoxH;
-  const double upperBottom = y + static_cast<double>(h / 2);
-  const cDoubleRect upper{x, y, right, upperBottom};
-  const cDoubleRect saved = chara.m_rcSaved;
-  const cDoubleRect column{saved.left, y, saved.right, bottom};
-  const cDoubleRect feet{x + 1, bottom - static_cast<double>(h / 3), right - 1, bottom};
-
-  cSolidCandidates cand;
-  bool bContact = false;
-  const auto offerBottom = [&](cChara& o) {
-    if (!cand.bottom.Offer(o.m_dY - h, o, false)) return;
-    chara.m_nRideOnId = o.m_nObjId;
-    chara.m_rcContact = BoxOf(o);
+// The candidates of a walking character's contact with one block character o: what
+// reaches into its upper half is a carrier, a ceiling or a side by how the two moved;
+// below that, a side where the overlap is taller than wide, else a carrier under the feet.
+void OfferWalkerContact(cCharaBase& chara, cChara& o, const cWalkerBoxes& b, cSolidCandidates& cand) {
+  const auto offerBottom = [&](cChara& c) {
+    if (!cand.bottom.Offer(c.m_dY - b.h, c, false)) return;
+    chara.m_nRideOnId = c.m_nObjId;
+    chara.m_rcContact = BoxOf(c);
   };
-  const auto offerLeft = [&](cChara& o) {
-    if (!Meets(o, x, y, x, upperBottom)) return false;
+  const auto offerLeft = [&](cChara& c) {
+    if (!Meets(c, b.x, b.y, b.x, b.upperBottom)) return false;
     chara.m_bHitLeft = 1;
-    cand.left.Offer(o.m_dRight + 1.5, o, true);
+    cand.left.Offer(c.m_dRight + 1.5, c, true);
     return true;
   };
-  const auto offerRight = [&](cChara& o) {
-    if (!Meets(o, right, y, right, upperBottom)) return false;
+  const auto offerRight = [&](cChara& c) {
+    if (!Meets(c, b.right, b.y, b.right, b.upperBottom)) return false;
     chara.m_bHitRight = 1;
-    cand.right.Offer(o.m_dX - w - 0.5, o, false);
+    cand.right.Offer(c.m_dX - b.w - 0.5, c, false);
     return true;
   };
 
-  ForEachCandidate(list, chara, [&](cChara& o) {
-    if (!entry.IsOverlap(BoxOf(o))) return false;
-    bContact = true;
-    const cOverlap ou = OverlapOf(upper, BoxOf(o));
-    if (ou.w != 0) {
-      const double w2 = OverlapOf(saved, BoxOf(o)).w;
-      const double w3 = OverlapOf(column, o.m_rcSaved).w;
-      if (chara.m_dVy > 2 / n && w3 != 0 && saved.top < o.m_rcSaved.top) {
-        WriteECf("D Hit");
-        if (o.m_dVy < 0) chara.m_bHitBottom = 1;
-        offerBottom(o);
-      } else if ((ou.w - ou.h > 0.4 / n && bottom > o.m_dBottom) || (w3 != 0 && saved.top > o.m_rcSaved.top && w2 == 0)) {
-        if (o.m_dVy > 0) chara.m_bHitTop = 1;
-        cand.top.Offer(o.m_dBottom + 1, o, true);
-        if (chara.m_bRiding != 0 && chara.m_dVy < 0) chara.m_bHitBottom = 1;
-      } else if (chara.m_dVx < 0) {
-        if (!offerLeft(o)) offerRight(o);
-      } else {
-        if (!offerRight(o)) offerLeft(o);
-      }
-      return false;
-    }
-    const cOverlap ob = OverlapOf(entry, BoxOf(o));
-    if (ob.h > ob.w) {
-      if (Meets(o, right, y, right, bottom)) {
-        chara.m_bHitRight = 1;
-        cand.right.Offer(o.m_dX - w - 0.5, o, false);
-      }
-      if (Meets(o, x, y, x, bottom)) {
-        chara.m_bHitLeft = 1;
-        cand.left.Offer(o.m_dRight + 1.5, o, true);
-      }
-    } else if (Meets(o, feet.left, feet.top, feet.right, feet.bottom)) {
+  const cOverlap ou = OverlapOf(b.upper, BoxOf(o));
+  if (ou.w != 0) {
+    const double w2 = OverlapOf(b.saved, BoxOf(o)).w;
+    const double w3 = OverlapOf(b.column, o.m_rcSaved).w;
+    if (chara.m_dVy > 2 / b.n && w3 != 0 && b.saved.top < o.m_rcSaved.top) {
+      WriteECf("D Hit");
       if (o.m_dVy < 0) chara.m_bHitBottom = 1;
       offerBottom(o);
+    } else if ((ou.w - ou.h > 0.4 / b.n && b.bottom > o.m_dBottom) ||
+               (w3 != 0 && b.saved.top > o.m_rcSaved.top && w2 == 0)) {
+      if (o.m_dVy > 0) chara.m_bHitTop = 1;
+      cand.top.Offer(o.m_dBottom + 1, o, true);
+      if (chara.m_bRiding != 0 && chara.m_dVy < 0) chara.m_bHitBottom = 1;
+    } else if (chara.m_dVx < 0) {
+      if (!offerLeft(o)) offerRight(o);
+    } else {
+      if (!offerRight(o)) offerLeft(o);
     }
+    return;
+  }
+  const cOverlap ob = OverlapOf(b.entry, BoxOf(o));
+  if (ob.h > ob.w) {
+    if (Meets(o, b.right, b.y, b.right, b.bottom)) {
+      chara.m_bHitRight = 1;
+      cand.right.Offer(o.m_dX - b.w - 0.5, o, false);
+    }
+    if (Meets(o, b.x, b.y, b.x, b.bottom)) {
+      chara.m_bHitLeft = 1;
+      cand.left.Offer(o.m_dRight + 1.5, o, true);
+    }
+  } else if (Meets(o, b.feet.left, b.feet.top, b.feet.right, b.feet.bottom)) {
+    if (o.m_dVy < 0) chara.m_bHitBottom = 1;
+    offerBottom(o);
+  }
+}
+
+// A walking character's contacts: the candidates of every block character overlapping
+// its box. True when any overlaps.
+bool CollectWalkerContacts(cCharaBase& chara, std::list<cChara>& list, const cWalkerBoxes& b,
+                           cSolidCandidates& cand) {
+  bool bContact = false;
+  ForEachCandidate(list, chara, [&](cChara& o) {
+    if (!b.entry.IsOverlap(BoxOf(o))) return false;
+    bContact = true;
+    OfferWalkerContact(chara, o, b, cand);
     return false;
   });
+  return bContact;
+}
 
-  bool bLanded = false;
-  bool bSkipSides = false;
+// What the vertical resolution decided for the sides that follow.
+struct cVerticalOutcome {
+  bool bLanded = false;     // the character landed on its carrier
+  bool bSkipSides = false;  // squeezed sideways in the air: the sides are not resolved
+};
+
+// Landing on the carrier: the character rides it, its jump and fall are over.
+void LandOnCarrier(cCharaBase& chara, cChara& carrier, const cSideCandidate& bottom) {
+  chara.m_dCmdVy = 0;
+  if (chara.m_bRiding == 0) {
+    chara.m_bRiding = 1;
+    if (chara.m_nKind == 0) carrier.FireTriggerEx(FLOWTRIG_RIDDEN_BY_HERO, &chara, 0);
+    carrier.FireTriggerEx(FLOWTRIG_RIDDEN_BY_CHARA, &chara, 0);
+  }
+  SetY(chara, bottom.m_dValue);
+  chara.m_dVy = 0;
+  chara.m_nAirSteps = 0;
+  chara.m_bJumpHoldOver = chara.m_bJumping = chara.m_bAirborne = chara.m_bImpactAir = 0;
+  if (chara.m_nKind != 0) chara.m_bJumpLock = 0;
+  ClearSpringJump(chara);
+}
+
+// The walking character's vertical contacts: a ceiling stops it, a squeeze in the air
+// pushes it below, a carrier it lands on is ridden.
+cVerticalOutcome ResolveWalkerVertical(cSceneGame& scene, cCharaBase& chara, std::list<cChara>& list,
+                                       const cSolidCandidates& cand) {
+  cVerticalOutcome out;
   if (cand.top.Has() && !cand.bottom.Has()) {
     // A ceiling only.
     cChara& above = *cand.top.m_pWho;
@@ -435,13 +498,13 @@ std::int32_t cSceneGame::HitCharaSolid(cCharaBase& chara, std::list<cChara>& lis
     if (!bIgnore) {
       HitHead(chara, above);
       SetY(chara, cand.top.m_dValue);
-      HitBlockYAfterPush(chara);
+      scene.HitBlockYAfterPush(chara);
     }
   } else if (cand.left.Has() && cand.right.Has() && !cand.bottom.Has()) {
     // Squeezed sideways in the air.
     PushBelow(chara, list, false);
     chara.m_bHitLeft = chara.m_bHitRight = 0;
-    bSkipSides = true;
+    out.bSkipSides = true;
   } else if (cand.bottom.Has() && !(cand.left.Has() && cand.right.Has())) {
     // Landing on the carrier; pressed from both sides, the character does not land but is
     // crushed below, and the carrier is not ridden.
@@ -450,51 +513,45 @@ std::int32_t cSceneGame::HitCharaSolid(cCharaBase& chara, std::list<cChara>& lis
     if (carrier.m_dVy > 0 && chara.TouchesSolidBlockEx(0)) {
       chara.m_bRiding = 0;
     } else {
-      chara.m_dCmdVy = 0;
-      bLanded = true;
-      if (chara.m_bRiding == 0) {
-        chara.m_bRiding = 1;
-        if (chara.m_nKind == 0) carrier.FireTriggerEx(FLOWTRIG_RIDDEN_BY_HERO, &chara, 0);
-        carrier.FireTriggerEx(FLOWTRIG_RIDDEN_BY_CHARA, &chara, 0);
-      }
-      SetY(chara, cand.bottom.m_dValue);
-      chara.m_dVy = 0;
-      chara.m_nAirSteps = 0;
-      chara.m_bJumpHoldOver = chara.m_bJumping = chara.m_bAirborne = chara.m_bImpactAir = 0;
-      if (chara.m_nKind != 0) chara.m_bJumpLock = 0;
-      ClearSpringJump(chara);
+      LandOnCarrier(chara, carrier, cand.bottom);
+      out.bLanded = true;
     }
   }
+  return out;
+}
 
-  if (!bSkipSides) {
-    const double xAtEntry = chara.m_dX;
-    bool bLeft = false;
-    bool bRight = false;
-    for (cSideCandidate* side : {&cand.left, &cand.right}) {
-      if (!side->Has()) continue;
-      chara.m_dCmdVx = 0;
-      if (!IsRiddenWhileRiding(chara, side->m_pWho)) chara.m_bCharaSideContact = 1;
-      SetX(chara, side->m_dValue);
-      (side == &cand.left ? bLeft : bRight) = true;
-    }
-    if (bLeft && bRight && !cand.bottom.Has()) {
-      SetX(chara, xAtEntry);
-      if (PushBelow(chara, list, true) != nullptr) chara.m_bHitLeft = chara.m_bHitRight = 0;
-    }
+// The walking character's side contacts: it stands beside each; between two, unless it
+// stands on a carrier, it goes back where it was and is pushed below.
+void ResolveWalkerSides(cCharaBase& chara, std::list<cChara>& list, cSolidCandidates& cand) {
+  const double xAtEntry = chara.m_dX;
+  bool bLeft = false;
+  bool bRight = false;
+  for (cSideCandidate* side : {&cand.left, &cand.right}) {
+    if (!side->Has()) continue;
+    chara.m_dCmdVx = 0;
+    if (!IsRiddenWhileRiding(chara, side->m_pWho)) chara.m_bCharaSideContact = 1;
+    SetX(chara, side->m_dValue);
+    (side == &cand.left ? bLeft : bRight) = true;
   }
+  if (bLeft && bRight && !cand.bottom.Has()) {
+    SetX(chara, xAtEntry);
+    if (PushBelow(chara, list, true) != nullptr) chara.m_bHitLeft = chara.m_bHitRight = 0;
+  }
+}
 
+// The contact triggers: a contact, and riding (which counts as a contact too).
+void FireWalkerTriggers(cCharaBase& chara, bool bContact) {
   if (bContact) chara.FireTrigger(FLOWTRIG_HIT_BLOCK_CHARA);
   if (chara.m_bRiding != 0) {
     ClearSpringJump(chara);
     if (!bContact) chara.FireTrigger(FLOWTRIG_HIT_BLOCK_CHARA);
     chara.FireTrigger(FLOWTRIG_ON_BLOCK_CHARA);
   }
+}
 
-  if ((chara.m_bHitLeft != 0 && chara.m_bHitRight != 0) || (chara.m_bHitTop != 0 && chara.m_bHitBottom != 0) ||
-      IsEnclosedBySolidCharas(chara, entry) != 0)
-    return STEP_DEFEAT;
-
-  // Back out of a wall the push drove the character into, at most 1.5 dots.
+// Back out of a wall the push drove the character into, at most 1.5 dots on each side
+// that was hit.
+void UnembedFromBlocks(cCharaBase& chara) {
   const auto unembed = [&chara](std::int32_t bFlag, double dx, double dy) {
     if (bFlag == 0) return;
     for (int i = 0; i < kUnembedSteps && chara.TouchesSolidBlockEx(0); ++i) {
@@ -506,23 +563,45 @@ std::int32_t cSceneGame::HitCharaSolid(cCharaBase& chara, std::list<cChara>& lis
   unembed(chara.m_bHitRight, kUnembedStep, 0);
   unembed(chara.m_bHitTop, 0, -kUnembedStep);
   unembed(chara.m_bHitBottom, 0, kUnembedStep);
+}
 
-  if (chara.m_bRiding != 0 && !bLanded) {
-    if (chara.m_dImpactVy < 0) {
-      chara.OnCharaContact(1);
-    } else if (IsRiddenCharaUnderFeet(chara) != 0) {
-      if (const cChara* ridden = FindBlockCharaById(list, chara.m_nRideOnId); ridden != nullptr)
-        chara.m_rcContact = BoxOf(*ridden);
-      chara.m_nAirSteps = 0;
-      chara.m_bImpactAir = 0;
-    } else if (cChara* found = FindSolidCharaUnderFeet(chara); found != nullptr) {
-      chara.m_nRideOnId = found->m_nObjId;
-      chara.m_rcContact = BoxOf(*found);
-      chara.m_nAirSteps = 0;
-      chara.m_bImpactAir = 0;
-    } else {
-      chara.OnCharaContact(1);
-    }
+// A rider that did not land this sub-step: it keeps riding the character under its feet
+// (the one it rode, or another found there), or leaves it.
+void KeepOrLeaveRide(cSceneGame& scene, cCharaBase& chara, std::list<cChara>& list) {
+  if (chara.m_dImpactVy < 0) {
+    chara.OnCharaContact(1);
+  } else if (scene.IsRiddenCharaUnderFeet(chara) != 0) {
+    if (const cChara* ridden = FindBlockCharaById(list, chara.m_nRideOnId); ridden != nullptr)
+      chara.m_rcContact = BoxOf(*ridden);
+    chara.m_nAirSteps = 0;
+    chara.m_bImpactAir = 0;
+  } else if (cChara* found = scene.FindSolidCharaUnderFeet(chara); found != nullptr) {
+    chara.m_nRideOnId = found->m_nObjId;
+    chara.m_rcContact = BoxOf(*found);
+    chara.m_nAirSteps = 0;
+    chara.m_bImpactAir = 0;
+  } else {
+    chara.OnCharaContact(1);
   }
+}
+
+}  // namespace
+
+std::int32_t cSceneGame::HitCharaSolid(cCharaBase& chara, std::list<cChara>& list) {
+  if (PassesBlocks(chara)) return STEP_CONTINUE;
+  if (chara.m_bNoGravity != 0) return HitCharaSolidFlying(*this, chara, list);
+
+  const cWalkerBoxes boxes(chara);
+  cSolidCandidates cand;
+  const bool bContact = CollectWalkerContacts(chara, list, boxes, cand);
+  const cVerticalOutcome vertical = ResolveWalkerVertical(*this, chara, list, cand);
+  if (!vertical.bSkipSides) ResolveWalkerSides(chara, list, cand);
+  FireWalkerTriggers(chara, bContact);
+  // Pressed from both sides, or from above and below, or shut in: crushed.
+  if ((chara.m_bHitLeft != 0 && chara.m_bHitRight != 0) || (chara.m_bHitTop != 0 && chara.m_bHitBottom != 0) ||
+      IsEnclosedBySolidCharas(chara, boxes.entry) != 0)
+    return STEP_DEFEAT;
+  UnembedFromBlocks(chara);
+  if (chara.m_bRiding != 0 && !vertical.bLanded) KeepOrLeaveRide(*this, chara, list);
   return STEP_CONTINUE;
 }

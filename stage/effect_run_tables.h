@@ -5,6 +5,7 @@
 
 #include "stage/effect_records.h"
 
+// Built at start-up on the main thread (BuildEffectRunTables); only read after.
 extern std::vector<cCharaEffect> g_CharaEffectFwd;
 extern std::vector<cCharaEffect> g_CharaEffectRev;
 extern std::vector<cScrEffect> g_ScrEffectFwd;

@@ -52,6 +52,7 @@ class cMenuCursor {
   void Relink();
 };
 
+// Game thread only (the front end's menus and stage play's).
 extern cMenuCursor g_MenuCursor;
 
 // How many times the cursor sound plays for this frame's direction word: once when mask

@@ -94,6 +94,8 @@ class cRankingSet : public cDataRecord {
   void Normalize();
 };
 
+// The rankings of the stage or world shown. Loaded, filled and saved by the game thread;
+// the ranking loop only draws it.
 extern cRankingSet g_RankingSet;
 
 // The ranking file of a stage: the play mode's ranking folder, the stage name without its

@@ -69,6 +69,8 @@ class cReplay : public cDataRecord {
 };
 
 // The replay of the stage being played (recorded or played back), and the one of the
-// stage before it (saved with F2).
+// stage before it (saved with F2). Written by the game thread (stage set-up and play), and
+// by the main thread serving the game thread's request to open a replay, while the game
+// thread waits for it.
 extern cReplay g_Replay;
 extern cReplay g_ReplayPrev;

@@ -125,6 +125,33 @@ class cSceneGame : public cScene {
   // Removes a character from the stage: ReleaseLinks, its group list, g_listChara.
   // Returns the iterator after it.
   std::list<cChara>::iterator RemoveChara(std::list<cChara>::iterator it);
+  // SetStage's steps, in the order it runs them (stage_setup.cpp). The two that answer
+  // false have failed the set-up and closed the program; RunBeforeStartFlows answers true
+  // when a before-start flow's defeat cleared the stage.
+  void ClearRuntimeCollections();
+  void TakeStageSettings(std::int32_t bLoadStage);
+  void SeedStageRandom();
+  void ApplyHeroCarryOver();
+  void StartStageMusic(std::int32_t bRestartBgm);
+  void ResetIdsAndPhysics();
+  bool IsStageSizeUsable();
+  void SetUpScrollAxes();
+  bool BuildBlockGrid();
+  void PlacePlayers();
+  void AimCameraAtHero();
+  void StartLimitedSight();
+  void ClearStageVariables();
+  void PlaceCharasAndItems();
+  void FillGroupLists();
+  void SetOutOfScreenRemoval();
+  void ClearOverlays();
+  void ResetCountersAndTimeLimit();
+  void TakeRestartSnapshot();
+  void ResetInputAndFrameCounter();
+  void ResetBackgroundsAndPalette();
+  void SetFrameRateAndLinks();
+  bool RunBeforeStartFlows();
+  void FinishSetUp();
 
   // The play step (play_step.cpp).
   void UpdateActive();
@@ -322,4 +349,5 @@ struct cMenuPos {
   std::int32_t nSpare1;
   std::int32_t nSpare2;
 };
+// Written by the game thread; the ranking loop reads entry 2.
 extern cMenuPos g_MenuPos[3];

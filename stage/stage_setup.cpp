@@ -166,32 +166,68 @@ int GridRowShift(std::int32_t width) {
 std::int32_t cSceneGame::SetStage(std::int32_t bLoadStage, std::int32_t bRestartBgm) {
   WriteECf("In SetStage bLoadStage = %d", bLoadStage);
   m_nFrameCount = 0;
+  ClearRuntimeCollections();
+  TakeStageSettings(bLoadStage);
+  SeedStageRandom();
+  ApplyHeroCarryOver();
+  StartStageMusic(bRestartBgm);
+  ResetIdsAndPhysics();
+  // The sub-step count the group hit schedule is built for, as the physics set it.
+  const int nSubSteps = g_StageData.m_nSubSteps;
+  if (!IsStageSizeUsable()) return SETSTAGE_FAILED;
+  SetUpScrollAxes();
+  if (!BuildBlockGrid()) return SETSTAGE_FAILED;
+  PlacePlayers();
+  AimCameraAtHero();
+  StartLimitedSight();
+  ClearStageVariables();
+  PlaceCharasAndItems();
+  FillGroupLists();
+  SetOutOfScreenRemoval();
+  ClearOverlays();
+  BuildHitSteps(m_vHitStep, nSubSteps, g_StageData.m_nHitChecksPerFrame);
+  ResetCountersAndTimeLimit();
+  TakeRestartSnapshot();
+  ResetInputAndFrameCounter();
+  ResetBackgroundsAndPalette();
+  SetFrameRateAndLinks();
+  const bool bCleared = RunBeforeStartFlows();
+  FinishSetUp();
+  WriteECf("Out SetStage");
+  return bCleared ? SETSTAGE_CLEARED : SETSTAGE_READY;
+}
 
-  // 2. The runtime collections.
+// The runtime collections: shots, the group lists, characters and items start empty.
+void cSceneGame::ClearRuntimeCollections() {
   m_vGroupShotList.assign(kGroupCount, {});
   m_lstShot.clear();
   m_vGroupList.assign(kGroupCount, {});
   g_listChara.clear();
   g_listItem.clear();
+}
 
-  // 3. The stage settings.
+// The stage settings: with bLoadStage the running stage is copied afresh from the stage
+// as loaded (a replay being played is read again first).
+void cSceneGame::TakeStageSettings(std::int32_t bLoadStage) {
   cStageData& stage = g_StageData;
-  if (bLoadStage != 0) {
-    if (IsReplayPlayback()) {
-      // The file is read into a fresh stage record, which knows nothing of where it came
-      // from: the file being played stays the one the next loop reads again.
-      const std::string path = stage.m_strPath;
-      if (!LoadReplay(path.c_str())) PostMessageA(g_hWnd, WM_CLOSE, 0, 0);
-      stage.m_strPath = path;
-    }
-    stage.CopyFrom(g_StageDataOrg);
-    stage.m_vBack = g_StageDataOrg.m_vBack;
-    stage.m_vText = g_StageDataOrg.m_vText;
-    stage.m_OutRange = g_StageDataOrg.m_OutRange;
-    stage.m_vResultKind = g_StageDataOrg.m_vResultKind;
+  if (bLoadStage == 0) return;
+  if (IsReplayPlayback()) {
+    // The file is read into a fresh stage record, which knows nothing of where it came
+    // from: the file being played stays the one the next loop reads again.
+    const std::string path = stage.m_strPath;
+    if (!LoadReplay(path.c_str())) PostMessageA(g_hWnd, WM_CLOSE, 0, 0);
+    stage.m_strPath = path;
   }
+  stage.CopyFrom(g_StageDataOrg);
+  stage.m_vBack = g_StageDataOrg.m_vBack;
+  stage.m_vText = g_StageDataOrg.m_vText;
+  stage.m_OutRange = g_StageDataOrg.m_OutRange;
+  stage.m_vResultKind = g_StageDataOrg.m_vResultKind;
+}
 
-  // 4. The random seed.
+// The random seed: a replay's own, a fresh one for a recording (the progress snapshots
+// and the previous replay move back one stage), else the scene's, unless a script sets it.
+void cSceneGame::SeedStageRandom() {
   if (IsReplayPlayback()) {
     g_Replay.m_nDirIndex = g_Replay.m_nButtonIndex = g_Replay.m_nDirCount = g_Replay.m_nButtonCount = 0;
     m_nSeed = g_Replay.m_nSeed;
@@ -207,12 +243,19 @@ std::int32_t cSceneGame::SetStage(std::int32_t bLoadStage, std::int32_t bRestart
     ScriptedSeed(m_nSeed);
   }
   SeedRand(static_cast<unsigned>(m_nSeed));
+}
 
-  // 5. Carry-over into the hero placement.
+// Carry-over into the hero placement.
+void cSceneGame::ApplyHeroCarryOver() {
+  cStageData& stage = g_StageData;
   if (stage.m_bApplyCarryOver != 0)
     g_Progress.ApplyCarryOver(0, CheckedAt(stage.m_vCharaPlace, stage.GetHeroIndex()), stage);
+}
 
-  // 6. Music.
+// Music: a restart plays the stage's song unless it keeps the one already playing; else
+// only a different song starts.
+void cSceneGame::StartStageMusic(std::int32_t bRestartBgm) {
+  const cStageData& stage = g_StageData;
   const bool bPlaying = g_Progress.m_nStageBgm == stage.m_nBgm;
   if (bRestartBgm != 0) {
     if (!(stage.m_bBgmKeep != 0 && bPlaying && stage.m_nBgm != 0)) PlayBgm(stage.m_nBgm, stage.m_bBgmLoop);
@@ -220,24 +263,32 @@ std::int32_t cSceneGame::SetStage(std::int32_t bLoadStage, std::int32_t bRestart
     PlayBgm(stage.m_nBgm, stage.m_bBgmLoop);
   }
   g_GameMgr.m_nBgm = 0;
+}
 
-  // 7. Ids and physics.
+// Ids and physics.
+void cSceneGame::ResetIdsAndPhysics() {
   m_nNextCharaId = m_nNextItemId = m_nNextShotId = 0;
-  stage.SetCollisionLevel(stage.m_nCollisionLevel);
-  const int n = stage.m_nSubSteps;
+  g_StageData.SetCollisionLevel(g_StageData.m_nCollisionLevel);
+}
 
-  // A stage whose size would overflow the grid's size or its indices is refused: the
-  // grid is (H + 20) rows of a power of two above W + 19 cells, computed in 64 bits.
+// A stage whose size would overflow the grid's size or its indices is refused: the grid
+// is (H + 20) rows of a power of two above W + 19 cells, computed in 64 bits. A refused
+// stage closes the program.
+bool cSceneGame::IsStageSizeUsable() {
+  const std::int32_t W = g_StageData.m_nWidth;
+  const std::int32_t H = g_StageData.m_nHeight;
+  if (StageSizeWithinLimits(W, H)) return true;
+  WriteReport("stage size %d x %d is outside the limits", W, H);
+  ErrMesBoxf("%s", kSetUpFailed);
+  PostMessageA(g_hWnd, WM_CLOSE, 0, 0);
+  return false;
+}
+
+// The scroll axes: the grid's geometry, the scroll speeds and the scroll limits.
+void cSceneGame::SetUpScrollAxes() {
+  const cStageData& stage = g_StageData;
   const std::int32_t W = stage.m_nWidth;
   const std::int32_t H = stage.m_nHeight;
-  if (!StageSizeWithinLimits(W, H)) {
-    WriteReport("stage size %d x %d is outside the limits", W, H);
-    ErrMesBoxf("%s", kSetUpFailed);
-    PostMessageA(g_hWnd, WM_CLOSE, 0, 0);
-    return SETSTAGE_FAILED;
-  }
-
-  // 8-9. The scroll axes.
   cScroll& sx = m_ScrollX;
   sx.m_nAxis = 0;
   sx.m_nView = kStageSetupViewW;
@@ -262,8 +313,13 @@ std::int32_t cSceneGame::SetStage(std::int32_t bLoadStage, std::int32_t bRestart
   sy.m_nExtent = std::max(0, (sy.m_nCells - kMargin) * kStageSetupCell);
   sy.SetSpeed(stage.m_nScrollModeY == 1 ? 1 : 0, stage.m_nAutoScrollY);
   sy.SetRange(stage.m_nLimitTop, stage.m_nLimitBottom, stage.m_bLimitTop, stage.m_bLimitBottom);
+}
 
-  // 10. The block grid.
+// The block grid, filled from the stage's block placements. Without the memory for it
+// the set-up fails and the program closes.
+bool cSceneGame::BuildBlockGrid() {
+  const cScroll& sx = m_ScrollX;
+  const cScroll& sy = m_ScrollY;
   try {
     g_vBlockMap.clear();
     const auto cells = static_cast<std::size_t>(sy.m_nCells) << sx.m_nShift;
@@ -272,14 +328,14 @@ std::int32_t cSceneGame::SetStage(std::int32_t bLoadStage, std::int32_t bRestart
     g_vBlockMap.clear();
     ErrMesBoxf("%s", kSetUpFailed);
     PostMessageA(g_hWnd, WM_CLOSE, 0, 0);
-    return SETSTAGE_FAILED;
+    return false;
   }
   for (cBlockCell& cell : g_vBlockMap) {
     cell.m_nGraphic = 0;
     cell.m_nHit = 0;
     cell.m_bProtected = 0;
   }
-  for (const cPaletteBlock& p : stage.m_vBlockPlace) {
+  for (const cPaletteBlock& p : g_StageData.m_vBlockPlace) {
     const int col = p.m_nCellX + kMargin;
     const int row = p.m_nCellY + kMargin;
     // A column past the row's end would land in the next row: it is out of the grid.
@@ -288,8 +344,12 @@ std::int32_t cSceneGame::SetStage(std::int32_t bLoadStage, std::int32_t bRestart
     cell = cBlockCell(p);
     cell.m_bLatch = 0;
   }
+  return true;
+}
 
-  // 11-12. The player.
+// The player: placed at the hero placement's cell, or where the progress says it starts.
+void cSceneGame::PlacePlayers() {
+  cStageData& stage = g_StageData;
   m_nPlayers = 1;
   g_vPlayer.clear();
   g_vPlayer.resize(static_cast<std::size_t>(m_nPlayers));
@@ -312,24 +372,33 @@ std::int32_t cSceneGame::SetStage(std::int32_t bLoadStage, std::int32_t bRestart
     RepairPlayerNo(player);
     RepairSide(player);
   }
+}
 
-  // 13. The camera on player 1.
+// The camera on player 1.
+void cSceneGame::AimCameraAtHero() {
   WriteECf("B");
   cPlayer& hero = CheckedAt(g_vPlayer, 0);
-  sx.m_dPos = hero.m_dX - 320 + hero.m_nBoxW / 2;
-  sx.Clamp();
-  sy.m_dPos = hero.m_dY - 240 + hero.m_nBoxH / 2;
-  sy.Clamp();
+  m_ScrollX.m_dPos = hero.m_dX - 320 + hero.m_nBoxW / 2;
+  m_ScrollX.Clamp();
+  m_ScrollY.m_dPos = hero.m_dY - 240 + hero.m_nBoxH / 2;
+  m_ScrollY.Clamp();
   hero.UpdateScreenRect();
+}
 
-  // 14. Limited sight.
-  if (hero.m_Def.m_nSightShape != 0) CreateSpotlight(kStageSetupDarkRow, kStageSetupHoleRow);
+// Limited sight: the darkness with its light hole, for a hero whose sight is shaped.
+void cSceneGame::StartLimitedSight() {
+  if (CheckedAt(g_vPlayer, 0).m_Def.m_nSightShape != 0) CreateSpotlight(kStageSetupDarkRow, kStageSetupHoleRow);
+}
 
-  // 15. Stage variables.
+// Stage variables.
+void cSceneGame::ClearStageVariables() {
   m_vStageVar.assign(kStageVarCount, 0);
   WriteECf("10");
+}
 
-  // 16-17. Characters, then the items that no character carries.
+// Characters, each with the item it carries, then the items that no character carries.
+void cSceneGame::PlaceCharasAndItems() {
+  cStageData& stage = g_StageData;
   std::vector<std::int32_t> carried(stage.m_vItemPlace.size(), 0);
   for (cPaletteChara& cp : stage.m_vCharaPlace) {
     if (cp.m_nController != CHARACTRL_COMPUTER) continue;
@@ -348,24 +417,32 @@ std::int32_t cSceneGame::SetStage(std::int32_t bLoadStage, std::int32_t bRestart
     cPaletteItem& ip = stage.m_vItemPlace[k];
     PlaceItem(g_listItem, ip.m_nCellX, ip.m_nCellY, &m_nNextItemId, ip);
   }
+}
 
-  // 18. The group lists.
+// The group lists: the hero, then every character, each in its side's list.
+void cSceneGame::FillGroupLists() {
   WriteECf("11");
   WriteECf("12");
   WriteECf("C");
   WriteECf("D");
+  cPlayer& hero = CheckedAt(g_vPlayer, 0);
   m_vGroupList[static_cast<std::size_t>(hero.m_nLayer)].push_back(&hero);
   for (cChara& chara : g_listChara) {
     RepairSide(chara);
     m_vGroupList[static_cast<std::size_t>(chara.m_nLayer)].push_back(&chara);
   }
+}
 
-  // 19. Out-of-screen removal.
+// Out-of-screen removal: on for each kind whose range names a side.
+void cSceneGame::SetOutOfScreenRemoval() {
+  const cStageData& stage = g_StageData;
   m_bRemoveOutChara = AnySide(stage.m_OutRange[OUTRANGE_WALKING_CHARA]) ? 1 : 0;
   m_bRemoveOutSolid = AnySide(stage.m_OutRange[OUTRANGE_FLYING_CHARA]) ? 1 : 0;
   m_bRemoveOutItem = AnySide(stage.m_OutRange[OUTRANGE_ITEM]) ? 1 : 0;
+}
 
-  // 20. What is shown over the stage.
+// What is shown over the stage.
+void cSceneGame::ClearOverlays() {
   m_lstMessage.clear();
   m_lstEffect.clear();
   m_ScrEffect = cScrEffect();
@@ -373,11 +450,11 @@ std::int32_t cSceneGame::SetStage(std::int32_t bLoadStage, std::int32_t bRestart
   m_WaitReq.m_nSpare = 0;
   ClearPictures();
   ClearMessages();
+}
 
-  // 21. The group hit schedule.
-  BuildHitSteps(m_vHitStep, n, stage.m_nHitChecksPerFrame);
-
-  // 22. Counters and the time limit.
+// Counters and the time limit.
+void cSceneGame::ResetCountersAndTimeLimit() {
+  const cStageData& stage = g_StageData;
   m_nCmdResult = 0;
   m_nBannerCount = 0;
   m_nBanner2Count = 0;
@@ -395,22 +472,29 @@ std::int32_t cSceneGame::SetStage(std::int32_t bLoadStage, std::int32_t bRestart
   m_nNextStage = 0;
   m_nSubStep = 0;
   m_nSubStepTotal = 0;
-  progress.m_nStageScore = 0;
+  g_Progress.m_nStageScore = 0;
+}
 
-  // 23. The snapshot restarts go back to.
+// The snapshot restarts go back to.
+void cSceneGame::TakeRestartSnapshot() {
+  cProgress& progress = g_Progress;
   if (IsReplayPlayback() || (g_bTestPlay != 0 && g_bStartStage != 0)) progress.ResetStageValues();
   progress.TakeSnapshot();
+}
 
-  // 24. Input and the shared frame counter.
+// Input and the shared frame counter.
+void cSceneGame::ResetInputAndFrameCounter() {
   for (cInput& input : g_Input) {
     input.ClearHistory();
     input.ResetSequences();
   }
   g_MenuCursor.Reset();
-  CountEvery(0, stage.m_nStageFps);
+  CountEvery(0, g_StageData.m_nStageFps);
+}
 
-  // 25. Backgrounds and the palette.
-  for (cStageBack& back : stage.m_vBack) {
+// Backgrounds at their start, and the stage's palette on an 8-bit display.
+void cSceneGame::ResetBackgroundsAndPalette() {
+  for (cStageBack& back : g_StageData.m_vBack) {
     back.m_dPosX = 0;
     back.m_dPosY = 0;
   }
@@ -418,17 +502,23 @@ std::int32_t cSceneGame::SetStage(std::int32_t bLoadStage, std::int32_t bRestart
     std::copy(g_Palette, g_Palette + 256, g_DispPalette);
     DDSetPalette_UnPal(g_DispPalette, &g_BackBuffer);
   }
+}
 
-  // 26. Frame rate and links.
-  g_GameMgr.m_nFps = stage.m_nStageFps;
-  hero.InitLinks(nullptr);
+// Frame rate and links.
+void cSceneGame::SetFrameRateAndLinks() {
+  g_GameMgr.m_nFps = g_StageData.m_nStageFps;
+  CheckedAt(g_vPlayer, 0).InitLinks(nullptr);
   for (cChara& chara : g_listChara) chara.InitLinks(nullptr);
+}
 
-  // 27. Before-start flows.
+// Before-start flows: the hero's, then each character's (the active ones only, unless
+// the rule runs them all); a character they remove or defeat leaves the stage. True when
+// a defeat cleared the stage.
+bool cSceneGame::RunBeforeStartFlows() {
   bool bCleared = false;
   const bool bAll = g_SystemData.m_bRuleSetStage697 != 0;
   if (!bAll) UpdateActive();
-  hero.FireTrigger(kTriggerBeforeStart);
+  CheckedAt(g_vPlayer, 0).FireTrigger(kTriggerBeforeStart);
   for (auto it = g_listChara.begin(); it != g_listChara.end();) {
     cChara& chara = *it;
     if (!bAll && chara.m_bActive == 0) {
@@ -449,13 +539,15 @@ std::int32_t cSceneGame::SetStage(std::int32_t bLoadStage, std::int32_t bRestart
     }
     ++it;
   }
+  return bCleared;
+}
 
-  // 28.
+// The active flags as the flows left them, the status display, and drawing to the real
+// back buffer.
+void cSceneGame::FinishSetUp() {
   UpdateActive();
-  m_bShowStatus = stage.m_bShowStatus;
+  m_bShowStatus = g_StageData.m_bShowStatus;
   DDSetVirtualBackBuffer(0);
-  WriteECf("Out SetStage");
-  return bCleared ? SETSTAGE_CLEARED : SETSTAGE_READY;
 }
 
 std::list<cChara>::iterator cSceneGame::RemoveChara(std::list<cChara>::iterator it) {

@@ -12,6 +12,8 @@ class cChara;
 class cItem;
 class cPlayer;
 
+// The objects of the stage being played. Game thread only; the sub-loops standing in for
+// it draw them while it waits.
 extern std::list<cChara> g_listChara;
 extern std::list<cItem> g_listItem;
 // Sized once per set-up (m_nPlayers elements) and never resized during play, so pointers

@@ -18,5 +18,6 @@ class cWindowList {
   std::vector<cControl*> m_Controls;
 };
 
-// The program's registry; the main window itself is not in it.
+// The program's registry; the main window itself is not in it. Main thread only: every
+// window and dialog is made and destroyed there.
 extern cWindowList g_WindowList;

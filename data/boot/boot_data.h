@@ -35,4 +35,6 @@ class cBootData : public cDataRecord {
   void RegisterMembers(int version) override;
 };
 
+// user_data\Boot.dat: read and written by the start-up dialog, on the main thread at
+// start-up only.
 extern cBootData g_BootData;

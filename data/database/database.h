@@ -64,4 +64,6 @@ class cDatabase : public cDataRecord {
   std::vector<cScrEffectData> m_ScrEffectWork;
 };
 
+// The game's database lists. Read at start-up on the main thread (GameInit); only read
+// after.
 extern cDatabase g_Database;

@@ -14,6 +14,7 @@ constexpr int FRAME_ITEM_INTS = 3;
 constexpr std::int32_t FRAME_END_LOOP = -2;
 constexpr std::int32_t FRAME_END_FINISHED = -4;
 
+// Built from g_Database at start-up on the main thread (GameInit); only read after.
 extern std::vector<FRAMELIST> g_AnimeTables;   // one per entry of g_Database.m_Anime
 extern std::vector<FRAMELIST> g_EffectTables;  // one per entry of g_Database.m_Effect
 

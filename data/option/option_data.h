@@ -39,4 +39,7 @@ class cOptionData : public cDataRecord {
   void RegisterMembers(int version) override;
 };
 
+// user_data\Option.dat. Read at start-up on the main thread; then written by the option
+// scene on the game thread, and by the name dialog (the fixed ranking name) on the main
+// thread while the game thread waits for it.
 extern cOptionData g_OptionData;

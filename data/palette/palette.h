@@ -46,7 +46,8 @@ class cPalette : public cDataRecord {
   void RegisterMembers(int version) override;
 };
 
-// The palette shared by every stage of the game; read once at start-up.
+// The palette shared by every stage of the game; read once at start-up, on the main thread,
+// and only read after.
 extern cPalette g_CommonPalette;
 
 // Loads g_CommonPalette from kCommonPalettePath; on failure reports

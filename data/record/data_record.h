@@ -54,6 +54,10 @@ struct cScratch {
   double d;
 };
 
+// g_nDataVersion and g_bStripCR are set at start-up on the main thread and only read
+// after. g_nFileVersion, g_bFileTooNew and g_Scratch are written by every read of a data
+// file, on the thread that reads it: the main thread at start-up and in the requests it
+// serves, the game thread, or the stage loader while its starter waits.
 extern int g_nDataVersion;  // 811: the version this player reads and writes
 extern int g_nFileVersion;  // version word of the file most recently opened for reading
 extern int g_bFileTooNew;   // the last version word read was newer than the player

@@ -171,7 +171,10 @@ class cProgress : public cDataRecord {
 void AppendVarSuffix(std::string& text, int bSuffix, int nSuffixA, int nSuffixB);
 
 // The live progress, and the progress at the start of the current and of the previous
-// recorded stage (stored in replays).
+// recorded stage (stored in replays). g_Progress is written by the game thread (the scenes
+// and stage play), at start-up by the main thread, and by the main thread serving the game
+// thread's music request (the stage's song), while the game thread waits for it. The two
+// snapshots are written by the game thread only, as a recorded stage is set up.
 extern cProgress g_Progress;
 extern cProgress g_ProgressAtStageStart;
 extern cProgress g_ProgressAtPrevStageStart;

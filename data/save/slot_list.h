@@ -32,6 +32,7 @@ class cSlotInfo : public cDataRecord {
   void RegisterMembers(int version) override;
 };
 
+// Written by the game thread only (the save slots' lists and the story saves).
 extern std::vector<cSlotInfo> g_SlotList;  // kStorySlotCount entries
 
 // Writes the file name of story slot `nSlot` (0 gives user_data\story\Story01.dat) into

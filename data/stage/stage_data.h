@@ -226,6 +226,10 @@ class cStageData : public cDataRecord {
   void RegisterMembers(int version) override;
 };
 
-// The stage being played, and the pristine copy that stage play restarts from.
+// The stage being played, and the pristine copy that stage play restarts from. Written by
+// the game thread (the scenes that start a stage, stage set-up and play); by the stage
+// loader thread (thLoad, into g_StageData) while the thread that started it waits; at
+// start-up by the main thread (a stage to start on); and by the main thread serving the
+// game thread's request to open a replay, while the game thread waits for it.
 extern cStageData g_StageData;
 extern cStageData g_StageDataOrg;

@@ -143,5 +143,6 @@ class cSystemData : public cDataRecord {
   void Normalize();
 };
 
-// The one system record of the program.
+// The one system record of the program. Read at start-up on the main thread (GameInit);
+// only read after.
 extern cSystemData g_SystemData;

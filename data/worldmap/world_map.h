@@ -91,5 +91,6 @@ class cWorldMap : public cDataRecord {
 // the last "-1" pair becomes "." and ends the name, or, without one, "." is appended.
 std::string WorldStageFileKey(const std::string& file);
 
-// The world map of the game.
+// The world map of the game. Read at start-up on the main thread (GameInit); only read
+// after (the world-map scene, on the game thread).
 extern cWorldMap g_WorldMap;

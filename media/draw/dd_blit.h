@@ -23,5 +23,7 @@ int DDFlushSpriteBatch();
 bool DDLock(DDSURFACEDATA* lpSD, DDSURFACEDESC2* lpDesc, void** lplpBits, int nBpp);
 bool DDIsFullscreenBackBuffer(const DDSURFACEDATA* lpSD);
 
+// 1 between the begin and end of a sprite batch; written by the thread that draws (the
+// game thread, or a sub-loop standing in for it).
 extern int g_bSpriteBatch;
 extern int g_bSpriteSort;

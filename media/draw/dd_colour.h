@@ -4,6 +4,9 @@
 // and animation, and the colour-blend pairs that tint sprites.
 #include "media/draw/dd_surface.h"
 
+// The palettes and the blend table are loaded at start-up on the main thread; then written
+// by the game thread: the option scene's colour variant, the stage's palette and its
+// animation, and the fades (g_DispPalette).
 extern PALETTEENTRY g_Palette[256];
 extern PALETTEENTRY g_DispPalette[256];
 // 256 x 256 palette numbers for 8-bit blending.
@@ -13,6 +16,7 @@ struct DDBLEND {
   D3DCOLOR dwDiffuse;
   int nColorOp;
 };
+// Written by the game thread only (the palette animation and its reset).
 extern DDBLEND g_ColorBlend[10];
 
 bool DDLoadPaletteFromFile(PALETTEENTRY* lpPalette, const char* lpFile, int bWindow);

@@ -21,7 +21,8 @@ struct cSoftDeviceCaps {
   int nMaxTextureBlendStages = 8;
   int nMaxSimultaneousTextures = 8;
 };
-// Caps of the devices made from now on (tests change them to reach other size rules).
+// Caps of the devices made from now on (tests change them to reach other size rules). The
+// player never writes them; DDInit reads them at start-up.
 extern cSoftDeviceCaps g_SoftDeviceCaps;
 
 struct cSoftTexture {

@@ -29,30 +29,37 @@ DTCONTAINER* lpDTCon = nullptr;
 DDCONTAINER* lpDDCon = nullptr;
 
 int g_bDirect3D = 0;
-HWND g_hDDWnd = nullptr;
 int g_nScreenWidth = 640;
-int g_nScreenHeight = 480;
 int g_nBpp = 32;
 int g_nBytesPerPixel = 4;
-int g_nBackBufferCount = 1;
 int g_bVSync = 0;
-int g_nRefreshRate = 60;
-int g_bSetRefreshRate = 0;
-DDSURFACEDATA* g_lpFixedSurface = nullptr;
 DDSURFACEDEF* g_lpFixedSurfaceDef = nullptr;
 int g_nFixedSurfaceCount = 0;
-BYTE g_bDDInitialized = 0;
-int g_nDesktopBpp = 32;
 RECT g_rcClient{0, 0, 0, 0};
 DWORD g_dwTransmit = 0;
-DDPIXELMASKS g_BackMasks{};
 DDPIXELMASKS g_TexMasks{};
 
-cSoftD3D* lpD3D = nullptr;
 cSoftDevice* lpDevice = nullptr;
 cSoftDirectDraw* lpDD = nullptr;
 cSoftDDPalette* lpDDPalette = nullptr;
-int g_DDClipper = 0;
+
+namespace {
+
+// What DDInit was given and found, kept for the display's own use. Written on the main
+// thread by DDInit at start-up and DDEnd at the end.
+HWND g_hDDWnd = nullptr;
+int g_nScreenHeight = 480;
+int g_nBackBufferCount = 1;
+int g_nRefreshRate = 60;
+int g_bSetRefreshRate = 0;
+DDSURFACEDATA* g_lpFixedSurface = nullptr;
+BYTE g_bDDInitialized = 0;
+int g_nDesktopBpp = 32;
+DDPIXELMASKS g_BackMasks{};
+cSoftD3D* lpD3D = nullptr;
+int g_DDClipper = 0;  // 1 while the windowed primary has its clipper
+
+}  // namespace
 
 DDSURFACEDATA g_BackBuffer;
 DDSURFACEDATA g_VirBackBuffer;

@@ -62,6 +62,15 @@ struct DDCONTAINER {
   int nFontCount = 0;
 };
 
+// The display's state, below down to g_FadeSD, is set up on the main thread by DDInit at
+// start-up and taken down by DDEnd at the end, after the worker threads have ended; in
+// between the pointers and settings are only read. What they point to, and the surfaces'
+// pixels, are drawn into by the thread that draws: the game thread, or a sub-loop standing
+// in for it while it waits. Exceptions are noted at their declarations.
+//
+// Direct3D's state record (scene, blend and target state change as frames are drawn), and
+// DirectDraw's (its key colour changes with the start-up's colour set-up, its font count
+// as fonts are made).
 extern DTCONTAINER* lpDTCon;
 extern DDCONTAINER* lpDDCon;
 
@@ -70,30 +79,25 @@ struct cSoftD3D {
   int nAdapterRefreshRate = 60;
 };
 
+// What DDInit was given and chose (main thread, start-up).
 extern int g_bDirect3D;
-extern HWND g_hDDWnd;
-extern int g_nScreenWidth, g_nScreenHeight;
+extern int g_nScreenWidth;
 extern int g_nBpp;
 extern int g_nBytesPerPixel;
-extern int g_nBackBufferCount;
 extern int g_bVSync;
-extern int g_nRefreshRate;
-extern int g_bSetRefreshRate;
-extern DDSURFACEDATA* g_lpFixedSurface;
 extern DDSURFACEDEF* g_lpFixedSurfaceDef;
 extern int g_nFixedSurfaceCount;
-extern BYTE g_bDDInitialized;
-extern int g_nDesktopBpp;
+// The client area on the screen: also written on the main thread on every WM_MOVE.
 extern RECT g_rcClient;
+// The key colour as a pixel value: written with the colours' set-up at start-up.
 extern DWORD g_dwTransmit;
-extern DDPIXELMASKS g_BackMasks;
 extern DDPIXELMASKS g_TexMasks;
 
-extern cSoftD3D* lpD3D;
+// The device is reset by the restore after a loss, on the main thread serving the game
+// thread's request (WM_GAME_RESTORE), while the game thread waits.
 extern cSoftDevice* lpDevice;
 extern cSoftDirectDraw* lpDD;
 extern cSoftDDPalette* lpDDPalette;
-extern int g_DDClipper;  // 1 while the windowed primary has its clipper
 
 extern DDSURFACEDATA g_BackBuffer;
 extern DDSURFACEDATA g_VirBackBuffer;

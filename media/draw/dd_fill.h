@@ -16,4 +16,6 @@ int DDDrawBitmapText(DDSURFACEDATA* lpDst, int x, int y, int cw, int ch, DDSURFA
 int DDDrawBitmapTextF(DDSURFACEDATA* lpDst, int x, int y, int cw, int ch, DDSURFACEDATA* lpSheet, const char* lpFormat,
                       ...) __attribute__((format(printf, 7, 8)));
 
+// 1 between the begin and end of a rectangle batch; written by the thread that draws (the
+// game thread, or a sub-loop standing in for it).
 extern int g_bRectBatch;

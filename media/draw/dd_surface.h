@@ -62,15 +62,20 @@ struct DDSURFACEDEF {
 };
 
 constexpr int kFixedSurfaceCount = 71;
+// Loaded on the main thread at start-up; then rows are named, loaded and drawn into by the
+// scenes on the game thread (the stage's backgrounds and pictures, the world map's
+// picture) and released at the end.
 extern DDSURFACEDATA g_FixedSurface[kFixedSurfaceCount];
 extern DDSURFACEDEF g_FixedSurfaceDef[kFixedSurfaceCount];
 // The digit strips of the fonts.
 constexpr int kExtraSurfaceCount = 3;
+// Set at start-up on the main thread (the fonts' set-up); only read after.
 extern DDSURFACEDEF g_ExtraSurfaceDef[kExtraSurfaceCount];
 void InitExtraSurfaceTable();
 
 // Every Direct3D surface with a texture of its own, in creation order; the device restore
-// walks it.
+// walks it. Written as surfaces are made and released: on the main thread at start-up and
+// at the end, by the game thread as the scenes load and free their pictures.
 extern std::vector<DDSURFACEDATA*> g_SurfaceList;
 
 bool DDCreateSurface(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bColorKey, int nDDMemType, int nDTMemType,

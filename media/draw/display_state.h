@@ -3,6 +3,8 @@
 // display.
 #include "platform/win_types.h"
 
+// Both are written on the main thread only: by the start-up (DDInit, and the screen mode
+// it settles) and by DDEnd at the end; the other threads only read them.
 // 1 once the display is initialised.
 extern int g_bDDReady;
 // 1 in the windowed modes, 0 full screen.

@@ -33,8 +33,14 @@ const char kFastFontSeed[] =
     "カキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲンガギグゲゴザジズゼゾダヂヅデ"
     "トバビブベボヴパピプペポァィゥェォッャュョ□■☆★％＆＜＞：";
 
-// The list first: the fonts leave it when they are destroyed at exit, so it must outlive them.
+namespace {
+
+// Every font made, for the restore after a loss. The list first: the fonts leave it when
+// they are destroyed at exit, so it must outlive them.
 std::list<cFont*> g_FontList;
+
+}  // namespace
+
 cFont g_Font[kSystemFontCount];
 DDSURFACEDATA g_FontDigitSurface[kSystemFontCount];
 

@@ -30,6 +30,7 @@ struct FONTDESC {
   int nFast;         // 0 no glyph caches, 1 caches, 2 as System.ini says for the back end
 };
 constexpr int kSystemFontCount = 3;
+// Adjusted at start-up on the main thread (the fonts' set-up); only read after.
 extern FONTDESC g_FontDesc[kSystemFontCount];
 
 // A position of 10000 given to the box functions centres the box on its picture.
@@ -105,9 +106,10 @@ class cFont {
   mutable const cGlyphSource* m_lpGlyphPagesSource = nullptr;
 };
 
+// Made at start-up and released at the end, on the main thread; in between the drawing
+// thread (the game thread, or a sub-loop standing in for it) fills their glyph caches as
+// it draws text.
 extern cFont g_Font[kSystemFontCount];
-// Every font made, for the restore after a loss.
-extern std::list<cFont*> g_FontList;
 
 // Makes n fonts from their descriptors (picture rows taken from g_FixedSurface). 0 when a
 // font cannot be made (no face at all could be opened): its text is not drawn.
@@ -118,7 +120,9 @@ int GetLineLength(const char* lpText);
 // Restores every font of g_FontList.
 void RestoreFonts();
 
-// The digit strips "0123456789" of the system fonts (one line of 10 x pitch).
+// The digit strips "0123456789" of the system fonts (one line of 10 x pitch). Made at
+// start-up and released at the end, on the main thread; redrawn after a loss by the game
+// thread (cGameMgr::RestoreAll).
 extern DDSURFACEDATA g_FontDigitSurface[kSystemFontCount];
 int InitDigitSurfaces(DDSURFACEDATA* lpSurfaces, const DDSURFACEDEF* lpDefs, int n, cFont* lpFonts,
                       const FONTDESC* lpDescriptors);

@@ -121,5 +121,7 @@ class cInput {
   void ApplyRepeatTo(WORD mask, WORD previous, std::int32_t& counter);
 };
 
-// One record per player; element 0 is input device 0, the player and the menus.
+// One record per player; element 0 is input device 0, the player and the menus. Set up at
+// start-up on the main thread; then polled and written by the game thread each frame, and
+// by the ranking loop (thRanking) while the game thread waits for it.
 extern std::vector<cInput> g_Input;

@@ -37,7 +37,7 @@ class cKeyConfig {
 };
 static_assert(sizeof(cKeyConfig) == kKeyConfigFileSize);
 
-// Zero until start-up reads the file; read-only afterwards.
+// Zero until start-up reads the file (main thread); read-only afterwards.
 extern cKeyConfig g_KeyConfig;
 
 // Reads the file at a program path into `config`. 1 when it was read. 0 when it does not

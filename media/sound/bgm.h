@@ -1,7 +1,7 @@
 #pragma once
 // The background music manager: five slots (title, world map, challenge, option, stage),
-// each with an OGG and a MIDI file name and a kind that says which to play. Main thread
-// only.
+// each with an OGG and a MIDI file name and a kind that says which to play. One thread at a
+// time uses it (see g_Bgm below).
 #include <vector>
 
 #include "media/sound/midi.h"
@@ -27,7 +27,7 @@ constexpr int BGMCHANNEL_MIDI = 2;
 using BGMOGGNAME = char[MAX_PATH];
 using BGMMIDINAME = char[264];
 
-// The slot file names that the manager writes into.
+// The slot file names that the manager writes into, on the threads that use g_Bgm.
 extern BGMOGGNAME g_szBgmOggName[BGMSLOT_NUM];
 extern BGMMIDINAME g_szBgmMidiName[BGMSLOT_NUM];
 
@@ -52,4 +52,8 @@ class cBgm {
   std::vector<int> m_vChannelKind;
 };
 
+// Written on the main thread: at start-up, by the music requests of the game thread (which
+// waits for them) and at the end; and by the option scene on the game thread, which
+// releases it and makes it again as the music is switched off and on. Its players'
+// callback and decoder threads touch only their own players, under their own locks.
 extern cBgm g_Bgm;

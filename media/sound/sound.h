@@ -31,6 +31,9 @@ class cSound {
 inline constexpr std::array<LONG, 11> SE_VOLUME_STEPS = {-10000, -3000, -2000, -1300, -800, -500,
                                                          -300,   -150,  -80,   -30,   0};
 
+// Made at start-up (DSCreate) and released at the end (DSRelease), on the main thread. In
+// between the tables stay as they are and their sounds are played: by the main thread's
+// sound requests, and by the menu cursor's sounds on the game thread.
 extern std::vector<cSound> g_Sound;
 extern std::vector<SOUNDSRC> g_SoundSrc;
 
