@@ -135,13 +135,15 @@ void BeginMainLoop() {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
   g_bWakePending.store(false);
-  g_bTerminationRequested.store(false);
-  g_bCloseOwed.store(false);
   SetMainQueueWakeHook(WakeMainLoop);
 }
 
 void EndMainLoop() {
   SetMainQueueWakeHook(nullptr);
+  // A request taken by a box during start-up, before the loop began, is still owed its
+  // close on the loop's first turn; once the loop has ended, the run is over.
+  g_bTerminationRequested.store(false);
+  g_bCloseOwed.store(false);
   CloseInputDevices();
 }
 

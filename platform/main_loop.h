@@ -28,8 +28,8 @@ void EndMainLoop();
 // now on ends at once, and the main loop's next turn sends WM_CLOSE, so that the program
 // closes in order. Any thread.
 void RequestTermination();
-// Whether the program was asked to end (by RequestTermination or SDL_QUIT) in this run of
-// the loop.
+// Whether the program was asked to end (by RequestTermination or SDL_QUIT) since the last
+// EndMainLoop.
 bool TerminationRequested();
 
 // One turn. With waitMs > 0 and no SDL event waiting, first blocks until one arrives, a
