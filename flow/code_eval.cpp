@@ -9,6 +9,7 @@
 
 #include "app/checked_access.h"
 #include "app/message_boxes.h"
+#include "app/own_texts.h"
 #include "app/random.h"
 #include "data/save/progress.h"
 #include "data/stage/stage_data.h"
@@ -245,7 +246,7 @@ int ExecCode(const std::string& text, cCharaBase* chara) {
 
 int EvalCodeParens(const std::string& text, cCharaBase* chara) {
   if (text.size() > kMaxCodeLength) {
-    ErrMesBoxf("コードが長すぎます！(%d文字)", static_cast<int>(text.size()));
+    ErrMesBox(OwnText(eOwnText::kCodeTooLong, {std::to_string(text.size())}).c_str());
     return Fail();
   }
   return EvalParens(text, chara, 0);
@@ -255,7 +256,7 @@ namespace {
 
 int EvalParens(const std::string& text, cCharaBase* chara, int depth) {
   if (depth > kMaxGroupDepth) {
-    ErrMesBoxf("括弧が深すぎます！");
+    ErrMesBox(OwnText(eOwnText::kCodeTooDeep));
     return Fail();
   }
   std::string s = text;

@@ -4,6 +4,7 @@
 
 #include "app/checked_access.h"
 #include "app/message_boxes.h"
+#include "app/own_texts.h"
 #include "data/record/data_file.h"
 #include "data/save/progress.h"
 #include "media/draw/dd_fill.h"
@@ -73,7 +74,7 @@ int SaveStorySlot(int nSlot) {
   if (g_Progress.SaveSlot(nSlot)) return 1;
   char path[MAX_PATH];
   GetStoryFileName(path, nSlot);
-  ErrMesBoxf("セーブデータ %s に書き込めませんでした！", path);
+  ErrMesBox(OwnText(eOwnText::kSaveWriteFailed, {path}).c_str());
   return 0;
 }
 
@@ -81,7 +82,7 @@ int LoadStorySlot(int nSlot) {
   if (g_Progress.LoadSlot(nSlot)) return 1;
   char path[MAX_PATH];
   GetStoryFileName(path, nSlot);
-  ErrMesBoxf("セーブデータ %s が読み込めません！", path);
+  ErrMesBox(OwnText(eOwnText::kSaveReadFailed, {path}).c_str());
   // The list showed the slot as used when it was read; it is not any more.
   if (IsStorySlot(nSlot)) CheckedAt(g_SlotList, nSlot).m_bUsed = 0;
   return 0;

@@ -152,7 +152,23 @@ std::vector<std::pair<std::string, std::string>> SplitFileFilter(const char* fil
   return pairs;
 }
 
+namespace {
+
+bool EndsInTmp(const std::string& text) {
+  if (text.size() < 4) return false;
+  const char* tail = text.c_str() + text.size() - 4;
+  return tail[0] == '.' && Lower(tail[1]) == 't' && Lower(tail[2]) == 'm' && Lower(tail[3]) == 'p';
+}
+
+}  // namespace
+
 bool MatchesFilePatterns(const std::string& name, const std::string& patterns) {
+  // The system's boxes let "*" run over dots, so "*.rpl4_*" there takes "x.rpl4_811.tmp"
+  // too. The player's saves write such a temporary file beside the file they replace, and
+  // one whose save was killed stays until the next start: offering it as a replay or stage
+  // would open half a file. So a name ending in ".tmp" matches only a pattern that itself
+  // ends in ".tmp", and every other name as the system matches it.
+  const bool temporary = EndsInTmp(name);
   std::size_t pos = 0;
   while (pos <= patterns.size()) {
     std::size_t semi = patterns.find(';', pos);
@@ -161,7 +177,7 @@ bool MatchesFilePatterns(const std::string& name, const std::string& patterns) {
     // Spaces around a pattern are not part of it.
     while (!pattern.empty() && pattern.front() == ' ') pattern.erase(pattern.begin());
     while (!pattern.empty() && pattern.back() == ' ') pattern.pop_back();
-    if (!pattern.empty() && Match(pattern.c_str(), name.c_str())) return true;
+    if (!pattern.empty() && (!temporary || EndsInTmp(pattern)) && Match(pattern.c_str(), name.c_str())) return true;
     pos = semi + 1;
   }
   return false;

@@ -4,8 +4,11 @@
 // 0x5C stays inside its name, and each name is converted whole.
 #include "platform/host_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +19,7 @@
 #include "platform/directory_cache.h"
 #include "platform/program_path.h"
 #include "platform/simulated_disk.h"
+#include "platform/utf8.h"
 
 using tovrel_platform::CurrentHostDirectory;
 using tovrel_platform::ForgetDirectoryListing;
@@ -154,7 +158,130 @@ FILE* OpenRegularFile(const std::string& host, const char* mode, HOSTFILEKIND& r
   return file;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Takes the exclusive lock of `fd`, trying again every few milliseconds for at most
+// `waitMs` while another process holds it. A lock that never comes free (a player
+// stopped in the middle of a save) makes the caller give up rather than hang.
+bool LockWithin(int fd, int waitMs) {
+  constexpr int kNapMs = 5;
+  for (int waited = 0;; waited += kNapMs) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (waited >= waitMs) return false;
+    const timespec nap{0, kNapMs * 1000000L};
+    nanosleep(&nap, nullptr);
+  }
+}
+
+// The file at `host` may be replaced between opening it and taking its lock (a clean-up
+// removed it, or the save that held it renamed it away): a lock counts only while the
+// path still names the file locked. A few rounds settle any such race.
+constexpr int kLockRounds = 8;
+
+FILE* CreateLockedHostFile(const std::string& host, int waitMs) {
+  for (int round = 0; round < kLockRounds; ++round) {
+    const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat held {}, named {};
+    if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || !LockWithin(fd, waitMs)) {
+      close(fd);
+      return nullptr;
+    }
+    if (lstat(host.c_str(), &named) != 0 || !SameFile(held, named)) {
+      close(fd);
+      continue;
+    }
+    const int status = fcntl(fd, F_GETFL);
+    FILE* file = nullptr;
+    if (ftruncate(fd, 0) == 0 && status != -1 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0)
+      file = fdopen(fd, "wb");
+    if (file == nullptr) close(fd);
+    return file;
+  }
+  return nullptr;
+}
+
+eUnlockedRemoval RemoveUnlockedHostFile(const std::string& host) {
+  for (int round = 0; round < kLockRounds; ++round) {
+    struct stat named {};
+    if (lstat(host.c_str(), &named) != 0) return errno == ENOENT ? eUnlockedRemoval::kAbsent : eUnlockedRemoval::kFailed;
+    if (S_ISDIR(named.st_mode)) return eUnlockedRemoval::kFailed;
+    if (!S_ISREG(named.st_mode)) {
+      // A link or anything else no save writes through: it goes as it is.
+      if (unlink(host.c_str()) == 0) return eUnlockedRemoval::kRemoved;
+      return errno == ENOENT ? eUnlockedRemoval::kAbsent : eUnlockedRemoval::kFailed;
+    }
+    const int fd = open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT || errno == ELOOP) continue;  // gone or replaced meanwhile: look again
+      return eUnlockedRemoval::kFailed;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const bool inUse = errno == EWOULDBLOCK;
+      close(fd);
+      return inUse ? eUnlockedRemoval::kInUse : eUnlockedRemoval::kFailed;
+    }
+    // Under the lock, no save writes this file: remove it, if the path still names it.
+    struct stat held {};
+    const bool same = fstat(fd, &held) == 0 && lstat(host.c_str(), &named) == 0 && SameFile(held, named);
+    const bool removed = same && unlink(host.c_str()) == 0;
+    close(fd);
+    if (removed) return eUnlockedRemoval::kRemoved;
+  }
+  // Replaced again and again: someone is busy with it, so it is left.
+  return eUnlockedRemoval::kInUse;
+}
+
+bool EndsWithIgnoringCase(const std::string& name, std::string_view suffix) {
+  if (name.size() < suffix.size()) return false;
+  const std::size_t at = name.size() - suffix.size();
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(name[at + i]) != lower(suffix[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+FILE* CreateLockedFile(std::string_view programPath, int waitMs) {
+  if (programPath.empty()) return nullptr;
+  const ResolvedPath path = Resolve(programPath);
+  FILE* file = CreateLockedHostFile(path.host, waitMs);
+  Forget(path.parentKey);
+  return file != nullptr ? tovrel_platform::WrapForSimulatedDisk(file, "wb") : nullptr;
+}
+
+eUnlockedRemoval RemoveUnlockedFile(std::string_view programPath) {
+  if (programPath.empty()) return eUnlockedRemoval::kAbsent;
+  const ResolvedPath path = Resolve(programPath);
+  const eUnlockedRemoval result = RemoveUnlockedHostFile(path.host);
+  Forget(path.parentKey);
+  return result;
+}
+
+std::vector<std::string> RemoveUnlockedFilesEndingIn(std::string_view programFolder, std::string_view suffix) {
+  std::vector<std::string> removed;
+  const ResolvedPath folder = Resolve(programFolder);
+  std::string host = folder.host.empty() ? std::string(".") : folder.host;
+  DIR* dir = opendir(host.c_str());
+  if (dir == nullptr) return removed;
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir))
+    if (EndsWithIgnoringCase(entry->d_name, suffix)) names.emplace_back(entry->d_name);
+  closedir(dir);
+  std::string programFolderText(programFolder);
+  if (!programFolderText.empty() && programFolderText.back() != '\\') programFolderText += '\\';
+  for (const std::string& name : names) {
+    if (RemoveUnlockedHostFile(host + "/" + name) != eUnlockedRemoval::kRemoved) continue;
+    // Names unpacked from a Windows archive without conversion are CP932 bytes already.
+    removed.push_back(programFolderText + (tovrel_platform::IsValidUtf8(name) ? Utf8ToCp932(name) : name));
+  }
+  // Called once at start-up: forgetting every listing is simpler than finding the folder's.
+  if (!removed.empty()) tovrel_platform::ForgetAllDirectoryListings();
+  return removed;
+}
 
 std::string HostPath(std::string_view programPath) { return Resolve(programPath).host; }
 

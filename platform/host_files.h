@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win_types.h"
 
@@ -37,6 +38,31 @@ FILE* OpenFile(std::string_view programPath, const char* mode, HOSTFILEKIND* ref
 int RenameFileOver(std::string_view fromProgramPath, std::string_view toProgramPath);
 // Removes a file. 1 on success.
 int RemoveFile(std::string_view programPath);
+// Saves write a temporary file beside their file and rename it over the file. Two players
+// can share a game folder, so a temporary file found there may be one that another player
+// is writing right now: a save holds an exclusive lock (flock) on its temporary file from
+// its creation to its rename, and a clean-up removes only a file whose lock it can take
+// without waiting.
+
+// Creates (or empties) `programPath` for writing, never through a link, and holds an
+// exclusive lock on it until the file is closed. Null when it cannot be made, or when
+// another process keeps it locked for longer than `waitMs` milliseconds (a save of the
+// same file under way in another player).
+FILE* CreateLockedFile(std::string_view programPath, int waitMs);
+
+enum class eUnlockedRemoval {
+  kRemoved,  // it was there and is gone
+  kAbsent,   // nothing there
+  kInUse,    // another process holds it locked: left alone
+  kFailed,   // it could not be removed (a folder, or no right to)
+};
+// Removes a file that no process holds locked. Something other than a regular file is
+// removed as RemoveFile removes it (a link, never its target; a folder stays).
+eUnlockedRemoval RemoveUnlockedFile(std::string_view programPath);
+// The same for every name in the folder `programFolder` that ends in `suffix` (ASCII,
+// without regard to case). Returns the program paths (CP932) of the files removed.
+std::vector<std::string> RemoveUnlockedFilesEndingIn(std::string_view programFolder, std::string_view suffix);
+
 // Flushes a file written through OpenFile to the disk. 1 on success.
 int SyncFile(FILE* file);
 // Creates one folder. 1 when it exists afterwards.

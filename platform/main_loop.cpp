@@ -21,6 +21,10 @@ constexpr WPARAM kSizeMaximized = 2;  // SIZE_MAXIMIZED
 constexpr Sint32 kWakeCode = 0x7476;
 
 std::atomic<bool> g_bWakePending{false};
+// Set by a request to end the program, for the rest of the run.
+std::atomic<bool> g_bTerminationRequested{false};
+// A box's loop took the request: the main window's close is still to be asked for.
+std::atomic<bool> g_bCloseOwed{false};
 bool g_bReportedActive = false;
 
 // Any thread. One wake event at a time is enough: the loop looks at its whole queue once
@@ -91,6 +95,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
 void HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
+      g_bTerminationRequested.store(true);
       ToMainWindow(WM_CLOSE, 0, 0);
       break;
     case SDL_WINDOWEVENT:
@@ -112,6 +117,14 @@ void HandleEvent(const SDL_Event& event) {
 
 }  // namespace
 
+void RequestTermination() {
+  g_bTerminationRequested.store(true);
+  g_bCloseOwed.store(true);
+  WakeMainLoop();
+}
+
+bool TerminationRequested() { return g_bTerminationRequested.load(); }
+
 void BeginMainLoop() {
   // The window's close button ends the program through WM_CLOSE, not through SDL_QUIT,
   // which would ask a second time.
@@ -127,6 +140,10 @@ void BeginMainLoop() {
 
 void EndMainLoop() {
   SetMainQueueWakeHook(nullptr);
+  // A request taken by a box during start-up, before the loop began, is still owed its
+  // close on the loop's first turn; once the loop has ended, the run is over.
+  g_bTerminationRequested.store(false);
+  g_bCloseOwed.store(false);
   CloseInputDevices();
 }
 
@@ -139,6 +156,7 @@ void PumpMainWindowEvents(int waitMs) {
   SDL_Event event;
   if (waitMs > 0 && SDL_WaitEventTimeout(&event, waitMs) == 1) HandleEvent(event);
   while (SDL_PollEvent(&event) == 1) HandleEvent(event);
+  if (g_bCloseOwed.exchange(false)) ToMainWindow(WM_CLOSE, 0, 0);
   ReportActivation();
   PublishInputFromSdl();
   ShowNewestFrame();

@@ -7,7 +7,8 @@
 //
 // What becomes of SDL's events (the display window's, handed to the main window's
 // procedure at once, as the system sends them):
-//   the close request (and SDL_QUIT, from an interrupt)  WM_CLOSE
+//   the close request                                    WM_CLOSE
+//   SDL_QUIT (SIGTERM, SIGINT), also when a box took it  WM_CLOSE
 //   the window moved                                     WM_MOVE (client origin)
 //   its size changed                                     WM_SIZE (client size)
 //   uncovered                                            WM_PAINT
@@ -22,6 +23,14 @@
 void BeginMainLoop();
 // Stops the wake; the joystick handles are closed.
 void EndMainLoop();
+
+// A request to end the program, taken by a box's own loop: every box open or opened from
+// now on ends at once, and the main loop's next turn sends WM_CLOSE, so that the program
+// closes in order. Any thread.
+void RequestTermination();
+// Whether the program was asked to end (by RequestTermination or SDL_QUIT) since the last
+// EndMainLoop.
+bool TerminationRequested();
 
 // One turn. With waitMs > 0 and no SDL event waiting, first blocks until one arrives, a
 // message is queued or sent to the main thread from another thread, or waitMs milliseconds

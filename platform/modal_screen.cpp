@@ -25,6 +25,7 @@
 #include "platform/host_files.h"
 #include "platform/host_texts.h"
 #include "platform/input_snapshot.h"
+#include "platform/main_loop.h"
 #include "platform/modal_host.h"
 #include "platform/utf8.h"
 #include "platform/virtual_key_table.h"
@@ -149,13 +150,30 @@ void ForgetKeysOfOtherLoops() {
 
 // One pass of the loop: events in, a frame drawn by `draw`, out to the window. Events
 // that a person makes are handed to `onEvent` first (keys, the close request).
+// `terminate` ends the box whatever it holds (a request to end the program: nobody is
+// there to answer); without one, `close` does.
 struct cFrameHandlers {
   std::function<void(int vk, bool down)> key;
   std::function<void()> close;
   std::function<void(const std::string& utf8)> composing;
+  std::function<void()> terminate;
 };
 
+void Terminate(const cFrameHandlers& handlers) {
+  if (handlers.terminate)
+    handlers.terminate();
+  else if (handlers.close)
+    handlers.close();
+}
+
 void PumpEvents(const cFrameHandlers& handlers) {
+  // A request to end the program (SDL_QUIT: SIGTERM or SIGINT) closes this box and every
+  // box opened after it, and the main loop then closes the program in order; a box that
+  // swallowed it would leave the player running until it is killed without its close steps.
+  if (TerminationRequested()) {
+    Terminate(handlers);
+    return;
+  }
   SDL_Event event;
   // Wait a little for the first event, so an idle dialog does not spin the processor.
   if (SDL_WaitEventTimeout(&event, 30) == 0) return;
@@ -163,7 +181,8 @@ void PumpEvents(const cFrameHandlers& handlers) {
     ImGui_ImplSDL2_ProcessEvent(&event);
     switch (event.type) {
       case SDL_QUIT:
-        if (handlers.close) handlers.close();
+        RequestTermination();
+        Terminate(handlers);
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE && handlers.close) handlers.close();
@@ -420,6 +439,10 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
   cFrameHandlers handlers;
   handlers.key = [&](int vk, bool down) { HostKey(dialog, vk, down); };
   handlers.close = [&] { HostClose(dialog); };
+  handlers.terminate = [&] {
+    HostClose(dialog);
+    if (!dialog.bEnded) EndDialog(dialog.handle, IDCANCEL);
+  };
   handlers.composing = [&](const std::string& utf8) { dialog.composition = Utf8ToCp932(utf8); };
   while (!dialog.bEnded) {
     PumpEvents(handlers);
@@ -494,6 +517,8 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
   handlers.close = [&] {
     if (cancel != 0) answer = cancel;
   };
+  // A box without a cancelling button (Abort, Retry, Ignore) ends with its first, Abort.
+  handlers.terminate = [&] { answer = cancel != 0 ? cancel : buttons[0].id; };
   const std::string caption = Cp932ToUtf8(box.caption) + "###box" + std::to_string(g_nDepth);
   const std::string text = Cp932ToUtf8(box.text);
   while (answer == 0) {

@@ -57,6 +57,16 @@ bool MakePrivateFolder(const std::string& folder) {
   return (info.st_mode & 077) == 0 || chmod(folder.c_str(), 0700) == 0;
 }
 
+// The runtime folder is the session's, not ours: it is used as it stands or not at all.
+// Only a real folder of this user that nobody else may enter keeps another user's player
+// from making, taking or holding the lock file first; anything else (missing, a link, a
+// file, another's, open to others) sends the lock to the user's own cache folder.
+bool UsableRuntimeFolder(const char* folder) {
+  struct stat info {};
+  return lstat(folder, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & 0777) == 0700;
+}
+
 }  // namespace
 
 void SetInstanceLockFolder(const char* hostFolder) {
@@ -69,7 +79,8 @@ std::string InstanceLockFolder() {
     std::lock_guard<std::mutex> lock(g_FolderLock);
     if (!g_strFolderOverride.empty()) return g_strFolderOverride;
   }
-  if (const char* runtime = NonEmptyVariable("XDG_RUNTIME_DIR")) return runtime;
+  if (const char* runtime = NonEmptyVariable("XDG_RUNTIME_DIR"); runtime != nullptr && UsableRuntimeFolder(runtime))
+    return runtime;
   std::string cache;
   if (const char* xdgCache = NonEmptyVariable("XDG_CACHE_HOME"))
     cache = xdgCache;

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps the player to one running instance: an exclusive lock (flock) on a lock file named
-// after the instance name, in $XDG_RUNTIME_DIR, else in a folder of the user's own
-// ($XDG_CACHE_HOME/tovrel or ~/.cache/tovrel, mode 0700), never in a folder that every
-// user shares. The holder
+// after the instance name, in $XDG_RUNTIME_DIR when that is a folder of the user's own with
+// mode 0700, else in a folder of the user's own ($XDG_CACHE_HOME/tovrel or
+// ~/.cache/tovrel, mode 0700), never in a folder that every user shares. The holder
 // writes its process id into the file once its window exists, so that a second player
 // asked to take over can end it. The lock goes with the process: a player that dies
 // leaves no stale lock behind.
@@ -49,8 +49,8 @@ class cInstanceLock {
   std::string m_strPath;
 };
 
-// The folder of the lock files (host path); null or empty: $XDG_RUNTIME_DIR, else the
-// user's own folder below the cache folder, made when missing. Empty when there is no
+// The folder of the lock files (host path); null or empty: $XDG_RUNTIME_DIR when usable
+// (above), else the user's own folder below the cache folder, made when missing. Empty when there is no
 // folder of the user's own to be had (then no lock file can be opened). Tests point it at
 // a folder of their own.
 void SetInstanceLockFolder(const char* hostFolder);

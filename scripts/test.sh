@@ -48,6 +48,8 @@ ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 # instance lock stays in the game's folder, away from a player someone may be running.
 rm -rf "$dir/demo_game"
 "$dir/tovrel_demo_game" "$dir/demo_game"
+# A runtime folder counts only when it is the user's own and closed to others.
+chmod 700 "$dir/demo_game"
 (cd "$dir/demo_game" && XDG_RUNTIME_DIR="$PWD" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TOVREL_FRAMES=120 \
   timeout 300 ../tovrel_player)
 echo "player: 120 frames on the demo game, exit code 0"

@@ -9,6 +9,7 @@
 #include "app/default_data.h"
 #include "app/main_window_handle.h"
 #include "app/message_boxes.h"
+#include "app/own_texts.h"
 #include "app/path_helpers.h"
 #include "app/path_table.h"
 #include "app/report_log.h"
@@ -84,8 +85,9 @@ bool LoadGameData() {
   // Folders that exist already are no error; one that cannot be made shows up later as the
   // file that cannot be read or written.
   for (const char* folder : g_FolderList) MakeDirectory(folder);
-  // Start-up comes after the single-instance check, so no other player is saving here: a
-  // temporary file of a save is one that a killed player left.
+  // A temporary file of a save is one that a killed player left, unless a player of
+  // another user (or another runtime folder) sharing this game folder is writing it: that
+  // one holds it locked, and it stays.
   RemoveStaleSaveTemps();
 
   if (!g_Database.Load()) return FailWithBox("データベースの読み込みに失敗…");
@@ -183,7 +185,7 @@ bool SetUpColours(int depth) {
   if (lpDTCon != nullptr || lpDDPalette != nullptr) {
     if (!DDLoadPaletteFromFile(g_Palette, palettePicture, g_bWindow)) {
       WriteEC("DDLoadPaletteFromFile失敗");
-      WriteReportBox("%s の読み込みに失敗しました！\nパレットを読み込めません。", palettePicture);
+      WriteReportBox("%s", OwnText(eOwnText::kPaletteUnreadable, {palettePicture}).c_str());
       return false;
     }
     std::copy(g_Palette, g_Palette + 256, g_DispPalette);
@@ -191,7 +193,7 @@ bool SetUpColours(int depth) {
   const auto setTrans = [palettePicture] {
     if (SetTrans(palettePicture)) return true;
     WriteEC("DDSetTransmit失敗");
-    WriteReportBox("%s の読み込みに失敗しました！\n透過色を設定できません。", palettePicture);
+    WriteReportBox("%s", OwnText(eOwnText::kTransparentUnreadable, {palettePicture}).c_str());
     return false;
   };
   const cSystemData& sys = g_SystemData;
@@ -232,7 +234,7 @@ bool SetUpFonts() {
   g_Font[1].m_bIcon = g_SystemData.m_bFontFlag;
   g_Font[1].m_bCenter = g_SystemData.m_nFontMode;
   if (!InitDigitSurfaces(g_FontDigitSurface, g_ExtraSurfaceDef, kSystemFontCount, g_Font, g_FontDesc))
-    return FailWithBox("フォントの数字の画像を作成できません！");
+    return FailWithBox(OwnText(eOwnText::kDigitStrips));
   return true;
 }
 

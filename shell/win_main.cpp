@@ -5,6 +5,7 @@
 
 #include "app/main_window_handle.h"
 #include "app/message_boxes.h"
+#include "app/own_texts.h"
 #include "app/path_helpers.h"
 #include "app/report_log.h"
 #include "app/system_report.h"
@@ -231,7 +232,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
   if (!StartGameThread()) {
     // Nothing would ever draw or end the program: say so and end in order.
     g_bGameRunning.store(0);
-    WriteReportBox("ゲームスレッドを開始できません！");
+    WriteReportBox("%s", OwnText(eOwnText::kGameThread));
     GameEnd();
     if (g_bTestPlay) NotifyTestPlayEnd(g_MainWnd.GetHandle(), 0);
     return 0;

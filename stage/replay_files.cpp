@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/message_boxes.h"
+#include "app/own_texts.h"
 #include "app/path_helpers.h"
 #include "app/report_log.h"
 #include "data/record/data_file.h"
@@ -27,19 +28,21 @@ constexpr const char* kReplayFolder = "user_data\\rpl4\\";
 constexpr int kLastNameNumber = 999;
 
 
+// The reasons, like the boxes that give them, are the player's own words: they follow the
+// user's locale (app/own_texts.h).
 const char* ReplayDamageText(REPLAYDAMAGE damage) {
   switch (damage) {
-    case REPLAYDAMAGE_LAYOUT: return "リプレイの記録の形式が違います";
-    case REPLAYDAMAGE_CUT_SHORT: return "入力の記録が途中で切れています";
-    case REPLAYDAMAGE_COUNTS_DIFFER: return "入力の値と長さの数が合いません";
-    case REPLAYDAMAGE_COUNT_PAST_END: return "入力の数がファイルの大きさを超えています";
+    case REPLAYDAMAGE_LAYOUT: return OwnText(eOwnText::kReplayLayout);
+    case REPLAYDAMAGE_CUT_SHORT: return OwnText(eOwnText::kReplayCutShort);
+    case REPLAYDAMAGE_COUNTS_DIFFER: return OwnText(eOwnText::kReplayCountsDiffer);
+    case REPLAYDAMAGE_COUNT_PAST_END: return OwnText(eOwnText::kReplayCountPastEnd);
     default: return "";
   }
 }
 
 void ShowDamage(const char* path, const char* reason) {
   WriteReport("%s : リプレイファイルが壊れています (%s)", path, reason);
-  ErrMesBoxf("リプレイファイル %s は壊れているため読み込めません！\n%s", path, reason);
+  ErrMesBox(OwnText(eOwnText::kReplayDamaged, {path, reason}).c_str());
 }
 
 // snprintf into a MAX_PATH buffer; false when the text would not fit.
@@ -65,11 +68,11 @@ int SaveReplay(cReplay& replay, const char* path, cStageData& stage, const cStag
   } catch (const cDataWriterFull&) {
     // Refused before memory fills; the game goes on and nothing is written.
     WriteReport("%s : リプレイファイルが %zu KB を超えるため保存しません", file->Name.c_str(), ReplaySaveLimit() >> 10);
-    ErrMesBoxf("このステージのリプレイは大きすぎるため保存できません！\n（%zu KB を超えます）", ReplaySaveLimit() >> 10);
+    ErrMesBox(OwnText(eOwnText::kReplayTooLarge, {std::to_string(ReplaySaveLimit() >> 10)}).c_str());
     return 0;
   }
   if (!CloseDataFile(std::move(file))) {
-    ErrMesBoxf("リプレイファイル %s の保存に失敗しました！", path != nullptr ? path : "");
+    ErrMesBox(OwnText(eOwnText::kReplaySaveFailed, {path != nullptr ? path : ""}).c_str());
     return 0;
   }
   return 1;
@@ -79,10 +82,7 @@ int LoadReplay(cReplay& replay, const char* path, cStageData& stage, cStageData&
   const char* name = path != nullptr ? path : "";
   std::unique_ptr<cDataReader> in = OpenDataFileForRead(path);
   if (!in) {
-    if (g_bFileTooNew)
-      WriteReportBox("リプレイファイル %s の読み込みに失敗しました！\nソフトより上位のバージョンのファイルは使用できません。", name);
-    else
-      WriteReportBox("リプレイファイル %s の読み込みに失敗しました！", name);
+    WriteReportBox("%s", OwnText(g_bFileTooNew ? eOwnText::kReplayTooNew : eOwnText::kReplayLoadFailed, {name}).c_str());
     return 0;
   }
   // Read aside and taken over whole, so that a refused file leaves the game as it was.
@@ -97,13 +97,13 @@ int LoadReplay(cReplay& replay, const char* path, cStageData& stage, cStageData&
     return 0;
   };
   readStage->Read(*in);
-  if (in->Damaged() || in->Truncated()) return refuse(in->DamageReason());
+  if (in->Damaged() || in->Truncated()) return refuse(ShownDamageText(in->Damage()));
   readReplay.Read(*in);
   if (readReplay.Damage() != REPLAYDAMAGE_NONE) return refuse(ReplayDamageText(readReplay.Damage()));
   if (g_nFileVersion > kLastVersionWithoutProgress) {
     readProgress.Read(*in);
     if (in->Damaged() || in->Truncated())
-      return refuse(in->Damaged() ? in->DamageReason() : "進行状況の記録が途中で切れています");
+      return refuse(in->Damaged() ? ShownDamageText(in->Damage()) : OwnText(eOwnText::kReplayProgressCutShort));
   }
   stage = std::move(*readStage);
   CopyStageSettings(pristine, stage);
@@ -153,7 +153,7 @@ bool LoadReplay(const char* path) {
   cProgress progress = g_Progress;
   if (LoadReplay(replay, path, *stage, *pristine, progress) == 0) return false;
   if (!stage->HasHero()) {
-    ShowDamage(path != nullptr ? path : "", "主人公が配置されていません");
+    ShowDamage(path != nullptr ? path : "", OwnText(eOwnText::kReplayNoHero));
     return false;
   }
   g_Replay = replay;

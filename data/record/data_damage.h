@@ -25,3 +25,7 @@ enum DATADAMAGE {
 
 // The text of a reason, as the load error report shows it.
 const char* DamageText(DATADAMAGE damage);
+// The text of a reason for a box a person reads: in the language of the user's locale, as
+// the boxes' own texts are (Japanese when the messages' locale is Japanese, else the
+// report's English).
+const char* ShownDamageText(DATADAMAGE damage);

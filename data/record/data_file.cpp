@@ -92,11 +92,33 @@ int CloseDataFile(std::unique_ptr<cDataFileOut> file) {
 
 std::string TempFileName(const std::string& name) { return name + ".tmp"; }
 
+namespace {
+
+constexpr const char* kStaleTempRemoved = "%s : 保存の途中で残った一時ファイルを削除しました";
+// How long a save waits for another player's save of the same file to finish before it
+// gives up: a save takes far less, and a player stopped in the middle must not hang this one.
+constexpr int kTempLockWaitMs = 2000;
+
+}  // namespace
+
 int RemoveStaleTempFile(const std::string& name) {
   const std::string temp = TempFileName(name);
-  if (!RemoveFile(temp)) return 0;  // none there (or a folder, which no save makes)
-  WriteReport("%s : 保存の途中で残った一時ファイルを削除しました", temp.c_str());
-  return 1;
+  switch (RemoveUnlockedFile(temp)) {
+    case eUnlockedRemoval::kRemoved:
+      WriteReport(kStaleTempRemoved, temp.c_str());
+      return 1;
+    case eUnlockedRemoval::kInUse:
+      WriteReport("%s : 他のプレイヤーが保存中の一時ファイルのため削除しません", temp.c_str());
+      return 0;
+    default:
+      return 0;  // none there (or a folder, which no save makes)
+  }
+}
+
+int RemoveStaleTempFilesIn(const std::string& folder, const std::string& extension) {
+  const std::vector<std::string> removed = RemoveUnlockedFilesEndingIn(folder, TempFileName(extension));
+  for (const std::string& temp : removed) WriteReport(kStaleTempRemoved, temp.c_str());
+  return static_cast<int>(removed.size());
 }
 
 int WriteFileAtomically(const std::string& name, const std::vector<std::uint8_t>& bytes) {
@@ -104,17 +126,20 @@ int WriteFileAtomically(const std::string& name, const std::vector<std::uint8_t>
   // A temporary file already there was left by a save that never finished: it goes, so
   // that this save writes a file of its own rather than through whatever stands there.
   RemoveStaleTempFile(name);
-  FILE* out = OpenFile(temp, "wb");
+  // Locked from here to the rename, so that no clean-up takes it from under this save.
+  FILE* out = CreateLockedFile(temp, kTempLockWaitMs);
   if (!out) {
     WriteReport("%s : ファイルを作成できません", name.c_str());
     return 0;
   }
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
   ok = SyncFile(out) && ok;
-  ok = std::fclose(out) == 0 && ok;
+  // Renamed, or removed, before it is closed: closing lets the lock go. Everything was
+  // flushed and synced before the rename, so the close can lose nothing any more.
   ok = ok && RenameFileOver(temp, name);
+  if (!ok) RemoveFile(temp);
+  std::fclose(out);
   if (!ok) {
-    RemoveFile(temp);
     WriteReport("%s : ファイルの書き込みに失敗しました", name.c_str());
     return 0;
   }

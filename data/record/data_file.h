@@ -38,8 +38,13 @@ int WriteFileAtomically(const std::string& name, const std::vector<std::uint8_t>
 // The temporary file a save of `name` writes before it takes the file's place.
 std::string TempFileName(const std::string& name);
 // Removes the temporary file of `name` that a save killed between writing and renaming
-// left behind (nothing else: only that one name). 1 when one was there and is gone.
+// left behind (nothing else: only that one name). A save holds its temporary file locked
+// while it writes it, so one that another player is writing now is left alone. 1 when one
+// was there and is gone.
 int RemoveStaleTempFile(const std::string& name);
+// The same for every temporary file in the folder `folder` (a program path) whose file
+// name, less ".tmp", ends in `extension` (e.g. ".rpl4_811"). The number removed.
+int RemoveStaleTempFilesIn(const std::string& folder, const std::string& extension);
 
 // Reports a failed load of a data file to the user (report log and error box).
 void ShowLoadError(const std::string& path);

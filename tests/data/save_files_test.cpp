@@ -3,6 +3,12 @@
 // newer than the player or damaged.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -13,6 +19,7 @@
 #include "data/record/data_file.h"
 #include "data/save/progress.h"
 #include "data/save/slot_list.h"
+#include "data/save/stale_save_temps.h"
 #include "data/system/system_data.h"
 #include "data/worldmap/world_map.h"
 #include "platform/host_files.h"
@@ -258,6 +265,90 @@ TEST_F(SaveFilesTest, ASaveRemovesTheTemporaryFileAKilledSaveLeft) {
     ASSERT_EQ(loaded.LoadSlot(1), 1);
     EXPECT_EQ(loaded.m_nScore, 77);
   }
+}
+
+// Another player: a process of its own that holds a file locked, as its save does while
+// it writes the file, until it is let go.
+class cLockHolder {
+ public:
+  explicit cLockHolder(const std::string& hostPath) {
+    int ready[2], release[2];
+    if (pipe(ready) != 0) return;
+    if (pipe(release) != 0) return;
+    m_Pid = fork();
+    if (m_Pid == 0) {
+      close(ready[0]);
+      close(release[1]);
+      const int fd = open(hostPath.c_str(), O_WRONLY | O_CREAT, 0644);
+      const char ok = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+      if (write(ready[1], &ok, 1) != 1) _exit(1);
+      char byte;
+      while (read(release[0], &byte, 1) > 0) {
+      }
+      _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    m_nRelease = release[1];
+    char ok = 'n';
+    m_bLocked = m_Pid > 0 && read(ready[0], &ok, 1) == 1 && ok == 'y';
+    close(ready[0]);
+  }
+  ~cLockHolder() { Let(); }
+  bool Locked() const { return m_bLocked; }
+  // The other player finishes: its process ends and the lock goes with it.
+  void Let() {
+    if (m_nRelease >= 0) close(m_nRelease);
+    m_nRelease = -1;
+    if (m_Pid > 0) waitpid(m_Pid, nullptr, 0);
+    m_Pid = -1;
+  }
+
+ private:
+  pid_t m_Pid = -1;
+  int m_nRelease = -1;
+  bool m_bLocked = false;
+};
+
+// Two players can share a game folder. A temporary file that the other one holds locked is
+// one it is writing now: neither a start's clean-up nor a save takes it away. Once nobody
+// holds it, it is a killed save's leftover and goes.
+TEST_F(SaveFilesTest, ATemporaryFileAnotherPlayerIsWritingIsLeftAndOneNobodyWritesGoes) {
+  ASSERT_EQ(MakeDirectory("user_data\\rpl4"), 1);
+  const std::string slotFile = Dir() + "/user_data/story/Story02.dat";
+  MakeFile(slotFile, "old save");
+  struct Case {
+    const char* what;
+    std::string temp;
+    // 0 while another player holds the file: a save that did not go through (a start's
+    // clean-up has no answer of its own).
+    std::function<int()> cleanUp;
+  } const cases[] = {
+      {"a start, a slot's file", slotFile + ".tmp", [] { RemoveStaleSaveTemps(); return 0; }},
+      {"a start, a replay's file", Dir() + "/user_data/rpl4/meadow__2026__12_12__10_00.rpl4_811.tmp",
+       [] { RemoveStaleSaveTemps(); return 0; }},
+      {"a save of that slot", slotFile + ".tmp", [] { return PlayedGame(5).SaveSlot(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeFile(c.temp, "half");
+    ForgetDirectoryListings();
+    {
+      cLockHolder other(c.temp);
+      ASSERT_TRUE(other.Locked());
+      EXPECT_EQ(c.cleanUp(), 0);
+      EXPECT_TRUE(Exists(c.temp)) << "removed while another player writes it";
+      EXPECT_EQ(ReadBytes(c.temp), "half");
+      EXPECT_EQ(ReadBytes(slotFile), "old save");
+    }
+    ForgetDirectoryListings();
+    c.cleanUp();
+    EXPECT_FALSE(Exists(c.temp)) << "a leftover nobody writes stayed";
+  }
+  // The save went through once nobody held its file.
+  cProgress loaded;
+  ASSERT_EQ(loaded.LoadSlot(1), 1);
+  EXPECT_EQ(loaded.m_nScore, 5);
 }
 
 TEST_F(SaveFilesTest, FailedFirstSaveLeavesTheSlotEmpty) {

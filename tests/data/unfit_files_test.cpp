@@ -18,6 +18,7 @@
 #include "app/report_log.h"
 #include "data/database/database.h"
 #include "data/palette/palette.h"
+#include "data/record/data_file.h"
 #include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
 #include "platform/host_files.h"
@@ -130,5 +131,32 @@ TEST_F(UnfitFilesTest, WhatStandsInPlaceOfAFileIsNamed) {
       EXPECT_EQ(Report().find("大きすぎます"), std::string::npos) << Report();
       std::filesystem::remove(file.hostPath);
     }
+  }
+}
+
+// The largest data file there can be is read; one byte more is refused as too large before
+// any of it is read. A sparse file stands in for the large one.
+TEST_F(UnfitFilesTest, AFileOfTheLargestSizeIsReadAndOneByteMoreIsRefused) {
+  struct Case {
+    const char* what;
+    std::size_t size;
+    bool refused;
+  } const cases[] = {
+      {"the largest size", kMaxDataFileBytes, false},
+      {"one byte more", kMaxDataFileBytes + 1, true},
+  };
+  const cFileLoad& file = Loads()[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(OpenReportLog("Report_Game.txt"), 1);
+    WriteTestFile(file.hostPath, cByteBuilder().I32(811).Get());
+    ASSERT_EQ(truncate(file.hostPath, static_cast<off_t>(c.size)), 0);
+    ForgetDirectoryListings();
+    // Read: it loads, or what it holds is judged (zeros past the version word may be damage).
+    const bool read = file.load() == 1 || Report().find("データが壊れています") != std::string::npos;
+    EXPECT_EQ(read, !c.refused) << Report();
+    const bool saysTooLarge = Report().find("data\\System.dat : ファイルが大きすぎます") != std::string::npos;
+    EXPECT_EQ(saysTooLarge, c.refused) << Report();
+    std::filesystem::remove(file.hostPath);
   }
 }

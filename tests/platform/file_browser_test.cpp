@@ -73,6 +73,13 @@ TEST_F(FileBrowserTest, FiltersSplitAndMatchWithoutRegardToCase) {
       {"a.txt", "?.txt", true},
       {"ab.txt", "?.txt", false},
       {"anything", "*", true},
+      // A save's temporary file is offered only where its own pattern asks for it.
+      {"run.rpl4_811.tmp", "*.rpl4_*", false},
+      {"run.rpl4_811.TMP", "*.stg4_*;*.rpl4_*", false},
+      {"half.tmp", "*", false},
+      {"half.tmp", "*.tmp", true},
+      {"run.rpl4_811.tmp", "*.rpl4_*;*.TMP", true},
+      {"run.tmp.rpl4_811", "*.rpl4_*", true},
   };
   for (const Case& c : cases) EXPECT_EQ(MatchesFilePatterns(c.name, c.patterns), c.match) << c.name << " " << c.patterns;
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <cstdlib>
 #include <thread>
@@ -106,6 +107,33 @@ TEST_F(MainLoopTest, WindowEventsBecomeTheMainWindowsMessages) {
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     PumpMainWindowEvents(0);
     EXPECT_EQ(g_Received, c.expected) << c.name;
+  }
+}
+
+// A request to end the program that a box's own loop took (the box closed for it) is the
+// main window's close on the loop's next turn, once; so is one taken during start-up,
+// before the loop began. Every box from then on ends at once.
+TEST_F(MainLoopTest, ARequestToEndTakenByABoxClosesTheWindowOnTheNextTurn) {
+  const auto closes = [] {
+    return std::count(g_Received.begin(), g_Received.end(), cReceived{WM_CLOSE, 0, 0});
+  };
+  struct Case {
+    const char* when;
+    bool beforeTheLoop;
+  } const cases[] = {{"while the loop runs", false}, {"during start-up", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    EndMainLoop();
+    EXPECT_FALSE(TerminationRequested());
+    if (!c.beforeTheLoop) BeginMainLoop();
+    RequestTermination();
+    if (c.beforeTheLoop) BeginMainLoop();
+    g_Received.clear();
+    PumpMainWindowEvents(0);
+    EXPECT_EQ(closes(), 1);
+    PumpMainWindowEvents(0);
+    EXPECT_EQ(closes(), 1) << "asked to close twice";
+    EXPECT_TRUE(TerminationRequested());
   }
 }
 

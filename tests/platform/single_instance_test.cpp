@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -96,9 +97,36 @@ TEST_F(SingleInstanceTest, TheLockFileLivesInAFolderOfTheUsersOwn) {
     const char* folder;            // the lock's folder below root; null: none can be had
     fs::perms mode;                // the folder's mode afterwards, checked when not runtime
   };
+  // A runtime folder as the session makes it: the user's own, closed to others.
+  const auto runtimeFolder = [&](const char* name, fs::perms mode) {
+    return [&root, name, mode] {
+      fs::create_directories(root / name);
+      fs::permissions(root / name, mode);
+    };
+  };
   const Case cases[] = {
-      {"the runtime folder", "run", "cache", "home", [&] { fs::create_directories(root / "run"); }, "run",
+      {"the runtime folder", "run", "cache", "home", runtimeFolder("run", fs::perms::owner_all), "run",
        fs::perms::none},
+      // A runtime folder that is not the user's alone is passed over for the cache folder,
+      // never for no lock at all.
+      {"a runtime folder open to others", "runopen", "cache", "home",
+       runtimeFolder("runopen", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec),
+       "cache/tovrel", fs::perms::owner_all},
+      {"a runtime folder every user may write", "runshared", "cache", "home",
+       runtimeFolder("runshared", fs::perms::all | fs::perms::sticky_bit), "cache/tovrel", fs::perms::owner_all},
+      {"a runtime folder the user cannot write", "runreadonly", "cache", "home",
+       runtimeFolder("runreadonly", fs::perms::owner_read | fs::perms::owner_exec), "cache/tovrel",
+       fs::perms::owner_all},
+      {"a missing runtime folder", "runmissing", "cache", "home", [] {}, "cache/tovrel", fs::perms::owner_all},
+      {"a file named as the runtime folder", "runfile", "cache", "home",
+       [&] { std::ofstream(root / "runfile") << "x"; }, "cache/tovrel", fs::perms::owner_all},
+      {"a link to a private folder named as the runtime folder", "runlink", "cache", "home",
+       [&] {
+         runtimeFolder("runtarget", fs::perms::owner_all)();
+         fs::create_directory_symlink(root / "runtarget", root / "runlink");
+       },
+       "cache/tovrel", fs::perms::owner_all},
       {"the cache folder", nullptr, "cache", "home", [] {}, "cache/tovrel", fs::perms::owner_all},
       {"the home folder's cache, made", nullptr, nullptr, "home", [] {}, "home/.cache/tovrel", fs::perms::owner_all},
       {"a folder of the user's own left open to others is closed again", nullptr, "open", "home",
@@ -148,6 +176,12 @@ TEST_F(SingleInstanceTest, TheLockFileLivesInAFolderOfTheUsersOwn) {
     ASSERT_EQ(chown((root / "other" / "tovrel").c_str(), 65534, 65534), 0);
     setenv("XDG_CACHE_HOME", (root / "other").c_str(), 1);
     EXPECT_EQ(InstanceLockFolder(), "");
+    // Nor a runtime folder of another user, though closed to everyone else.
+    runtimeFolder("otherrun", fs::perms::owner_all)();
+    ASSERT_EQ(chown((root / "otherrun").c_str(), 65534, 65534), 0);
+    setenv("XDG_RUNTIME_DIR", (root / "otherrun").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+    EXPECT_EQ(InstanceLockFolder(), (root / "cache" / "tovrel").string());
   }
 }
 

@@ -7,9 +7,15 @@
 //                                 as given; prints "box <caption>" for each box shown, then
 //                                 "lock free" or "lock held" as it finds the lock after
 //                                 WinMain; exits with WinMain's result
+//   second_player run yes self    the same, the lock file first made to name this very
+//                                 process (as a reused process id, or a player of another
+//                                 process-id namespace sharing the runtime folder, leaves it)
 //   second_player run unasked     the same, each box handed on to the player's own boxes
 //                                 (on the display when there is one, else unanswered by
 //                                 anybody)
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -43,6 +49,18 @@ class cPassingBoxes : public cMessageBoxProvider {
   std::vector<std::string> captions;
 };
 
+// Writes this process's id into the lock file the running player holds.
+bool NameSelfInLock() {
+  cInstanceLock probe;
+  if (probe.Acquire("ゲーム") != eInstanceLock::kHeldByAnother) return false;
+  const int fd = open(probe.Path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return false;
+  const std::string text = std::to_string(static_cast<long>(getpid())) + "\n";
+  const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(fd);
+  return ok;
+}
+
 // answer: "yes", "no" or "unasked".
 int Run(const std::string& answer) {
   std::vector<std::string> captions;
@@ -71,7 +89,8 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "hold") return Hold(true);
   if (mode == "hold-nowindow") return Hold(false);
+  if (mode == "run" && argc > 3 && std::string(argv[3]) == "self" && !NameSelfInLock()) return 5;
   if (mode == "run" && argc > 2) return Run(argv[2]);
-  std::fprintf(stderr, "usage: second_player hold | hold-nowindow | run yes|no|unasked\n");
+  std::fprintf(stderr, "usage: second_player hold | hold-nowindow | run yes|no|unasked [self]\n");
   return 2;
 }

@@ -282,15 +282,19 @@ TEST_F(GameInitTest, TheDemoGameStartsAtItsTitleWithEverythingLoaded) {
 }
 
 // A player killed while it saved leaves the save's temporary file beside the file; the
-// next start removes each of those and touches nothing else.
+// next start removes each of those, replays' among them, and touches nothing else.
 TEST_F(GameInitTest, AStartRemovesTheTemporaryFilesOfKilledSavesAndNothingElse) {
   FreshGame();
   const char* const left[] = {"user_data/story/Story02.dat.tmp", "user_data/story/Story99.dat.tmp",
                               "user_data/challenge/Challenge.dat.tmp", "user_data/Option.dat.tmp",
-                              "user_data/Window.dat.tmp"};
+                              "user_data/Window.dat.tmp",
+                              "user_data/rpl4/meadow__2026__12_12__10_00.rpl4_811.tmp",
+                              "user_data/rpl4/Meadow (2).RPL4_811.tmp"};
   const char* const kept[] = {"user_data/story/Story02.dat", "user_data/story/Story100.dat.tmp",
                               "user_data/story/notes.tmp", "user_data/story/Story02.tmp",
-                              "user_data/rpl4/meadow__2026__12_12__10_00.rpl4_811.tmp"};
+                              "user_data/rpl4/meadow__2026__12_12__10_00.rpl4_811",
+                              "user_data/rpl4/old.rpl4_172.tmp", "user_data/rpl4/notes.tmp",
+                              "user_data/meadow.rpl4_811.tmp"};
   for (const char* file : left) {
     fs::create_directories(fs::path(file).parent_path());
     std::ofstream(file, std::ios::binary) << "half";
@@ -303,6 +307,7 @@ TEST_F(GameInitTest, AStartRemovesTheTemporaryFilesOfKilledSavesAndNothingElse) 
   for (const char* file : left) EXPECT_FALSE(fs::exists(file)) << file;
   for (const char* file : kept) EXPECT_TRUE(fs::exists(file)) << file;
   EXPECT_TRUE(ReportSays("Story02.dat.tmp")) << Report();
+  EXPECT_TRUE(ReportSays("meadow__2026__12_12__10_00.rpl4_811.tmp")) << Report();
 }
 
 TEST_F(GameInitTest, WithoutASoundServerTheGameStartsSilentlyAndSaysSo) {
@@ -531,6 +536,9 @@ TEST_F(GameInitTest, TheDrawingModeComesFromSystemIniOrTheBootRecord) {
 
 TEST_F(GameInitTest, TheStageToStartOnIsTakenOrLeftForTheTitle) {
   const std::string tooLong = "data\\stg4\\" + std::string(250, 'x') + ".stg4_811";
+  // The longest path FreeStage holds, and one byte more (folder 10 bytes, extension 9).
+  const std::string longest = "data\\stg4\\" + std::string(240, 'x') + ".stg4_811";
+  const std::string oneOver = "data\\stg4\\" + std::string(241, 'x') + ".stg4_811";
   struct Case {
     const char* name;
     std::string cmdLine;
@@ -548,6 +556,11 @@ TEST_F(GameInitTest, TheStageToStartOnIsTakenOrLeftForTheTitle) {
        "data\\stg4\\stage1.stg4", false, "", "「data\\stg4\\none.stg4_811」の読み込みに失敗しました！"},
       {"a command line too long for a path is refused", tooLong, "data\\stg4\\stage1.stg4", false, "",
        "コマンドラインのステージのパスが長すぎるため使いません"},
+      // Taken: the stage is looked for (and is not there), FreeStage is not used.
+      {"a command line of exactly 259 bytes is taken", longest, "data\\stg4\\stage1.stg4", false, "",
+       "「" + longest + "」の読み込みに失敗しました！"},
+      {"a command line of 260 bytes is refused", oneOver, "data\\stg4\\stage1.stg4", false, "",
+       "コマンドラインのステージのパスが長すぎるため使いません (260 バイト)"},
   };
   cPlayServices services;
   services.StartFreeStage = RecordStageStart;
@@ -655,12 +668,14 @@ TEST_F(GameInitTest, AWindowedRunOpensWhereTheLastOneEnded) {
     const char* name;
     const char* windowMode;
     int storedW, storedH;
-    int clientW, clientH;
+    int clientW, clientH;  // -1: a maximised window's, the screen's to decide
     bool reported;
+    int maximized = 0;
   } const cases[] = {
       {"a resizable window takes the stored size", "2", 800, 600, 800, 600, false},
       {"a fixed window keeps its size", "1", 800, 600, 640, 480, false},
       {"a damaged size is not asked for", "2", -5, 100000, 640, 480, true},
+      {"a window closed maximised opens maximised", "2", 800, 600, -1, -1, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -668,9 +683,11 @@ TEST_F(GameInitTest, AWindowedRunOpensWhereTheLastOneEnded) {
     WriteIni({{"WindowMode", c.windowMode}});
     fs::create_directories("user_data");
     cWindowData stored;
-    stored.Set(200, 150, c.storedW, c.storedH, 0);
+    stored.Set(200, 150, c.storedW, c.storedH, c.maximized);
     ASSERT_EQ(stored.SaveToFile("user_data\\Window.dat"), 1);
     ASSERT_TRUE(Run()) << Report();
+    EXPECT_EQ(IsZoomed(g_hWnd) != 0, c.maximized != 0);
+    if (c.maximized) continue;
     POINT place{};
     g_MainWnd.GetPos(place);
     EXPECT_EQ(place.x, 200);

@@ -37,6 +37,7 @@
 #include "shell/game_requests.h"
 #include "shell/play_services.h"
 #include "shell/window_data.h"
+#include "tests/support/locale_scope.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_socket_end.h"
 
@@ -564,6 +565,8 @@ TEST_F(MainWndTest, ASaveBoxThatCannotBeShownSavesNothing) {
 // cannot be read say why and keep the program; a save whose box is cancelled writes
 // nothing.
 TEST_F(MainWndTest, TheFrontEndsServicesFailCleanly) {
+  // The player's own refusals follow the locale; these are the Japanese ones.
+  const cLocaleScope japanese(cLocaleScope::kJapanese);
   InstallFrontEndServices();
   MakeFile("data/stg4/bad.stg4_811", "x");
   MakeFile("user_data/rpl4/r.rpl4_811");

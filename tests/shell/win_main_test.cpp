@@ -38,6 +38,7 @@
 #include "shell/stand_in_scenes.h"
 #include "tests/media/draw_test_util.h"
 #include "tests/support/box_glyph_source.h"
+#include "tests/support/locale_scope.h"
 #include "tests/support/tool_socket_end.h"
 
 namespace {
@@ -257,6 +258,7 @@ unsigned WaitForQuit(void*) {
 
 // Needs the whole start-up.
 TEST_F(WinMainTest, AGameThreadThatCannotStartIsReportedAndTheProgramEnds) {
+  const cLocaleScope japanese(cLocaleScope::kJapanese);
   WriteDemo();
   // A game thread that still runs cannot be started again.
   ASSERT_TRUE(thGame.Start(WaitForQuit, nullptr));
@@ -467,6 +469,9 @@ TEST_F(WinMainTest, ASecondPlayerAsksAndEndsTheFirstOnlyWhenToldTo) {
       {"No", "hold", "no", false, "held"},
       {"Yes", "hold", "yes", true, "free"},
       {"Yes before the first has a window", "hold-nowindow", "yes", false, "held"},
+      // The lock file names the very player that asks: a process id used again, or one of
+      // another process-id namespace. That is no other player, and the asker lives on.
+      {"Yes with the lock naming the asker", "hold-nowindow", "yes self", false, "held"},
       // Without a display nobody can be asked: a running game is never ended unasked.
       {"nobody to ask", "hold", "unasked", false, "held"},
   };
@@ -475,7 +480,13 @@ TEST_F(WinMainTest, ASecondPlayerAsksAndEndsTheFirstOnlyWhenToldTo) {
     cChild first = Spawn({helper, c.firstMode}, Dir());
     ASSERT_GT(first.pid, 0);
     ASSERT_EQ(ReadLine(first.out), "ready") << c.name;
-    cChild second = Spawn({helper, "run", c.answer}, Dir());
+    std::vector<std::string> args = {helper, "run"};
+    for (std::string answer = c.answer; !answer.empty();) {
+      const std::size_t blank = answer.find(' ');
+      args.push_back(answer.substr(0, blank));
+      answer = blank == std::string::npos ? std::string() : answer.substr(blank + 1);
+    }
+    cChild second = Spawn(args, Dir());
     ASSERT_GT(second.pid, 0);
     const std::string said = ReadAll(second.out);
     int status = 0;

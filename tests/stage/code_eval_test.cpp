@@ -9,6 +9,7 @@
 #include "app/random.h"
 #include "flow_test_fixture.h"
 #include "platform/message_box.h"
+#include "tests/support/locale_scope.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ TEST_F(CodeEvalTest, DivisionOfTheSmallestIntByMinusOneWrapsInsteadOfTrapping) {
 }
 
 TEST_F(CodeEvalTest, DamagedTextsTooDeepOrTooLongAreRefusedWithAMessage) {
+  const cLocaleScope japanese(cLocaleScope::kJapanese);
   const std::string deep = "C1 = " + std::string(100, '(') + "1" + std::string(100, ')');
   EXPECT_EQ(ExecCode(deep, &m_Chara), 0);
   EXPECT_EQ(Shown(), "括弧が深すぎます！");
@@ -117,7 +119,16 @@ TEST_F(CodeEvalTest, DamagedTextsTooDeepOrTooLongAreRefusedWithAMessage) {
   m_Boxes.shown.clear();
   EXPECT_EQ(ExecCode(longText, &m_Chara), 0);
   EXPECT_EQ(m_Boxes.shown.size(), 1u);
+  EXPECT_EQ(Shown().rfind("コードが長すぎます！(", 0), 0u) << Shown();
   EXPECT_EQ(C(1), 2);
+  // These refusals are the player's own words, in the user's language.
+  const cLocaleScope english(cLocaleScope::kEnglish);
+  m_Boxes.shown.clear();
+  EXPECT_EQ(ExecCode(deep, &m_Chara), 0);
+  EXPECT_EQ(Shown(), "The brackets are nested too deep!");
+  m_Boxes.shown.clear();
+  EXPECT_EQ(ExecCode(longText, &m_Chara), 0);
+  EXPECT_EQ(Shown().rfind("The code is too long! (", 0), 0u) << Shown();
 }
 
 TEST_F(CodeEvalTest, LegacyReductionKeepsTheRightOperandBehind) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "stage/replay_requests.h"
 #include "tests/data/stage_test_support.h"
 #include "tests/support/byte_builder.h"
+#include "tests/support/locale_scope.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -120,6 +122,8 @@ TEST(ReplayRecordTest, CopiesTakeTheRecordingButNotThePlaybackPositionAndResetEm
 
 class ReplayFileTest : public cTempDirTest {
  protected:
+  // The boxes' texts of these tests are the Japanese ones, unless a test says otherwise.
+  cLocaleScope m_Locale{cLocaleScope::kJapanese};
   void SetUp() override {
     cTempDirTest::SetUp();
     OpenReportLog("Report_Game.txt");
@@ -242,25 +246,44 @@ TEST_F(ReplayFileTest, DamagedAndHostileFilesAreRefusedWithABoxAndChangeNothing)
     return bytes;
   };
   auto cutAt = [&](std::size_t size) { return std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size)); };
+  // The reasons, like the refusal, are the player's own words: in the user's language.
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
-    const char* reason;  // in the box
+    const char* reason;   // in the box, Japanese
+    const char* english;  // the same in English
   } const cases[] = {
-      {"direction runs that do not pair with the values", withU32(r, 3), "入力の値と長さの数が合いません"},
-      {"button runs that do not pair with the values", withU32(t, 2), "入力の値と長さの数が合いません"},
-      {"a value count far past the file", withU32(a, 0x7FFFFFFFu), "入力の数がファイルの大きさを超えています"},
-      {"a value count of 2^32 - 1", withU32(b, 0xFFFFFFFFu), "入力の数がファイルの大きさを超えています"},
-      {"a run count far past the file", withU32(r, 0x40000000u), "入力の値と長さの数が合いません"},
-      {"a second member in the replay record", withU32(at, 2), "リプレイの記録の形式が違います"},
-      {"cut inside the direction values", cutAt(a + 6), "入力の数がファイルの大きさを超えています"},
-      {"cut before the run lengths", cutAt(r), "入力の記録が途中で切れています"},
-      {"cut inside the button runs", cutAt(t + 8), "入力の記録が途中で切れています"},
-      {"cut inside the progress record", cutAt(progressAt + 20), ""},
-      {"cut inside the stage body", cutAt(at - 8), ""},
+      {"direction runs that do not pair with the values", withU32(r, 3), "入力の値と長さの数が合いません",
+       "the counts of input values and of their lengths differ"},
+      {"button runs that do not pair with the values", withU32(t, 2), "入力の値と長さの数が合いません",
+       "the counts of input values and of their lengths differ"},
+      {"a value count far past the file", withU32(a, 0x7FFFFFFFu), "入力の数がファイルの大きさを超えています",
+       "an input count is larger than the file"},
+      {"a value count of 2^32 - 1", withU32(b, 0xFFFFFFFFu), "入力の数がファイルの大きさを超えています",
+       "an input count is larger than the file"},
+      {"a run count far past the file", withU32(r, 0x40000000u), "入力の値と長さの数が合いません",
+       "the counts of input values and of their lengths differ"},
+      {"a second member in the replay record", withU32(at, 2), "リプレイの記録の形式が違います",
+       "the replay record is not laid out as a replay"},
+      {"cut inside the direction values", cutAt(a + 6), "入力の数がファイルの大きさを超えています",
+       "an input count is larger than the file"},
+      {"cut before the run lengths", cutAt(r), "入力の記録が途中で切れています", "the input record is cut short"},
+      {"cut inside the button runs", cutAt(t + 8), "入力の記録が途中で切れています", "the input record is cut short"},
+      {"cut inside the progress record", cutAt(progressAt + 20), "", ""},
+      {"cut inside the stage body", cutAt(at - 8), "", ""},
   };
+  struct Language {
+    const char* locale;
+    const char* refusal;  // after the file's name
+    bool japanese;
+  } const languages[] = {
+      {cLocaleScope::kJapanese, "bad.rpl4_811 は壊れているため読み込めません！\n", true},
+      {cLocaleScope::kEnglish, "The replay file bad.rpl4_811 is damaged and cannot be read!\n", false},
+  };
+  for (const Language& language : languages)
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + " in " + language.locale);
+    const cLocaleScope locale(language.locale);
     WriteTestFile("bad.rpl4_811", c.bytes);
     cStageData stage;
     cStageData pristine;
@@ -272,9 +295,14 @@ TEST_F(ReplayFileTest, DamagedAndHostileFilesAreRefusedWithABoxAndChangeNothing)
     ClearPostedMessages();
     EXPECT_EQ(LoadReplay(replay, "bad.rpl4_811", stage, pristine, progress), 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_NE(boxes.shown[0].text.find("bad.rpl4_811 は壊れているため読み込めません！"), std::string::npos)
-        << boxes.shown[0].text;
-    EXPECT_NE(boxes.shown[0].text.find(c.reason), std::string::npos) << boxes.shown[0].text;
+    const std::string& text = boxes.shown[0].text;
+    EXPECT_NE(text.find(language.refusal), std::string::npos) << text;
+    EXPECT_NE(text.find(language.japanese ? c.reason : c.english), std::string::npos) << text;
+    // A reason is given, in the box's language: never one half English, half Japanese.
+    const std::string reason = text.substr(text.find('\n') + 1);
+    EXPECT_FALSE(reason.empty()) << text;
+    const bool hasJapanese = std::any_of(reason.begin(), reason.end(), [](char ch) { return (ch & 0x80) != 0; });
+    EXPECT_EQ(hasJapanese, language.japanese) << text;
     // The game goes on with what it had.
     EXPECT_EQ(CountPostedMessages(WM_CLOSE), 0);
     EXPECT_EQ(replay.m_nSeed, 0x1234567);

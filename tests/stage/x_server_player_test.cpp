@@ -211,4 +211,37 @@ TEST_F(XServerPlayerTest, OnePressOfF1IsOneSaveBoxThatReturnConfirmsAndEscapeCan
   kill(m_Player, SIGTERM);
 }
 
+// A request to end the program (SIGTERM) while a box is open closes the box and then the
+// player, in order: the window's place is kept in Window.dat and the exit code is the
+// normal one. A box that swallowed the request would leave the player running until it is
+// killed, and its close steps would never run.
+TEST_F(XServerPlayerTest, ATerminationRequestWithABoxOpenEndsThePlayerInOrder) {
+  if (!ToolInstalled("xdotool") || !ToolInstalled("xwd")) GTEST_SKIP() << "xdotool and xwd are needed";
+  ASSERT_TRUE(WriteDemoGame());
+  const std::string trace = Dir() + "/trace.jsonl";
+  StartPlayer({"data/stg4/meadow.stg4_811"}, {{"TOVREL_TRACE", trace}, {"LANG", "en_US.UTF-8"}});
+  const std::string window = PlayerWindow();
+  ASSERT_FALSE(window.empty());
+  const auto boxShown = [&] { return TakeShot(m_Display, window).Pixel(320, 240) == 0xF0F0F0u; };
+  ASSERT_TRUE(WaitUntil([&] { return TraceFrames(trace, 2) >= 30; })) << ReadBytes(Dir() + "/player.txt");
+  const std::string windowFile = Dir() + "/user_data/Window.dat";
+  ASSERT_FALSE(std::filesystem::exists(windowFile));
+  PressOn(window, "F1");
+  ASSERT_TRUE(WaitUntil(boxShown)) << "no save box";
+
+  kill(m_Player, SIGTERM);
+  const std::optional<int> status = WaitForProcess(m_Player, kEndSeconds);
+  const std::string output = ReadBytes(Dir() + "/player.txt");
+  if (!status.has_value()) {
+    kill(m_Player, SIGKILL);
+    WaitForProcess(m_Player, kEndSeconds);
+  }
+  m_Player = 0;
+  ASSERT_TRUE(status.has_value()) << "the player went on after the request: " << output;
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << ": " << output;
+  EXPECT_EQ(WEXITSTATUS(*status), 0) << output;
+  EXPECT_TRUE(std::filesystem::exists(windowFile)) << "the close steps did not run";
+  EXPECT_TRUE(FilesIn(Dir() + "/user_data/rpl4").empty()) << "the box saved a replay";
+}
+
 }  // namespace
