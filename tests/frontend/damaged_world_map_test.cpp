@@ -9,12 +9,18 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/report_log.h"
 #include "data/database/database.h"
+#include "data/record/data_reader.h"
+#include "data/record/data_writer.h"
 #include "data/save/progress.h"
 #include "data/save/slot_list.h"
 #include "data/system/system_data.h"
@@ -122,6 +128,19 @@ class DamagedWorldMap : public cDisplayTest {
     }
     return lines;
   }
+  // The report log's size, and what it holds from `at` on.
+  static std::size_t LogSize() {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(kReportLog, error);
+    return error ? 0 : static_cast<std::size_t>(size);
+  }
+  static std::string LogFrom(std::size_t at) {
+    std::string text;
+    std::ifstream file(kReportLog, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(at));
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return text;
+  }
   static std::vector<std::string> BadIndexLines() {
     std::vector<std::string> lines = LinesSaying("err V[");
     for (const std::string& line : LinesSaying("err L[")) lines.push_back(line);
@@ -187,6 +206,54 @@ TEST_F(DamagedWorldMap, NoDamageToOneNumberMakesABadIndexInPlay) {
   }
   // Most of the file is cells and entry numbers, which are repaired rather than refused.
   EXPECT_GT(played, refused);
+}
+
+// Every int32 of the file, at every byte offset, one up and one down (a chip's member
+// count 3 made 4 among them): the reader refuses the file (start-up then shows its box), or
+// it loads and the map is walked on without a bad index, the reading included. The file is
+// read in memory as start-up reads it, with the report log kept open across variants: the
+// lines each variant adds are looked at.
+TEST_F(DamagedWorldMap, EveryNumberOneUpOrDownIsRefusedOrWalkedOn) {
+  ASSERT_EQ(OpenReportLog(kReportLog), 1);
+  int refused = 0;
+  int walked = 0;
+  std::set<std::string> walkedShapes;
+  for (std::size_t offset = 4; offset + 4 <= m_Pristine.size(); ++offset) {
+    for (const std::int32_t delta : {1, -1}) {
+      std::string bytes = m_Pristine;
+      std::uint32_t value = 0;
+      std::memcpy(&value, bytes.data() + offset, 4);
+      value += static_cast<std::uint32_t>(delta);
+      std::memcpy(bytes.data() + offset, &value, 4);
+      const std::size_t logAt = LogSize();
+      cDataReader in(bytes.data(), bytes.size());
+      in.SetVersion(in.ReadInt32());
+      in.SetName(kWorldMapPath);
+      g_nFileVersion = in.Version();
+      g_WorldMap = cWorldMap();
+      g_WorldMap.Read(in);
+      if (in.Damaged()) {
+        ++refused;
+        continue;
+      }
+      // The reader has brought every cell into the chip list; which chip a cell shows
+      // does not change what the walk indexes. A map that differs from one walked on
+      // before only in its cells is not walked on again.
+      cWorldMap shape = g_WorldMap;
+      std::fill(shape.m_vCell.begin(), shape.m_vCell.end(), 0);
+      cDataWriter out;
+      shape.Write(out);
+      if (!walkedShapes.insert(std::string(out.Bytes().begin(), out.Bytes().end())).second) continue;
+      Walk();
+      ++walked;
+      const std::string added = LogFrom(logAt);
+      ASSERT_EQ(added.find("err V["), std::string::npos) << "offset " << offset << " by " << delta << ":\n" << added;
+      ASSERT_EQ(added.find("err L["), std::string::npos) << "offset " << offset << " by " << delta << ":\n" << added;
+    }
+  }
+  // Most variants change a cell, which the reader repairs; the rest give some hundreds of
+  // maps of their own shape.
+  EXPECT_GT(walked, 500);
 }
 
 }  // namespace
