@@ -103,6 +103,11 @@ class DamagedWorldMap : public cDisplayTest {
     g_Progress.m_nMapX = g_WorldMap.m_nStartX;
     g_Progress.m_nMapY = g_WorldMap.m_nStartY;
     g_Progress.m_nLives = 3;
+    WalkOn();
+  }
+
+  // The same walk on the story state g_Progress holds.
+  static void WalkOn() {
     g_GameMgr.m_nFadeSpeed = 90;
     g_GameMgr.m_nPrevScene = SCENE_MAPMENU;
     g_GameMgr.m_nPlayMode = 0;
@@ -254,6 +259,75 @@ TEST_F(DamagedWorldMap, EveryNumberOneUpOrDownIsRefusedOrWalkedOn) {
   // Most variants change a cell, which the reader repairs; the rest give some hundreds of
   // maps of their own shape.
   EXPECT_GT(walked, 500);
+}
+
+// A story save some way into the demo game, every int32 of it at every byte offset one up
+// and one down: the slot is refused when loaded, or the world map is walked on with it
+// without a bad index, the loading included. Variables and clear flags are values play
+// compares and never indexes by: saves that differ from one walked on before only in
+// their values are not walked on again.
+TEST_F(DamagedWorldMap, EveryNumberOfAStorySaveOneUpOrDownIsRefusedOrWalkedOn) {
+  ASSERT_TRUE(Load(m_Pristine));
+  const cWorldMap map = g_WorldMap;
+  g_SlotList.assign(kStorySlotCount, cSlotInfo());
+  cProgress saved;
+  saved.m_nMapX = map.m_nStartX + 1;
+  saved.m_nMapY = map.m_nStartY;
+  saved.m_nLives = 3;
+  saved.m_nScore = 1234;
+  saved.m_nStage = 1;
+  saved.m_nSubStage = 1;
+  saved.m_strStageName = "c01.";
+  saved.m_strRankKey = "c01.";
+  saved.UpdateStageScore("c01.", "c01.", 0, 0, 0, 500);
+  saved.m_ClearFlags.at(1) = 1;
+  saved.m_Vars.at(7) = -42;
+  saved.m_CarriedFlags.at(2) = 1;
+  ASSERT_EQ(saved.SaveSlot(0), 1);
+  char path[MAX_PATH];
+  GetStoryFileName(path, 0);
+  const std::string hostPath = HostPath(path);
+  const std::string pristine = ReadBytes(hostPath);
+  ASSERT_GT(pristine.size(), 8000u);
+
+  int refused = 0;
+  int walked = 0;
+  std::set<std::string> walkedShapes;
+  for (std::size_t offset = 4; offset + 4 <= pristine.size(); ++offset) {
+    for (const std::int32_t delta : {1, -1}) {
+      std::string bytes = pristine;
+      std::uint32_t value = 0;
+      std::memcpy(&value, bytes.data() + offset, 4);
+      value += static_cast<std::uint32_t>(delta);
+      std::memcpy(bytes.data() + offset, &value, 4);
+      // Written in place: the slot's file is there already, the folder listings hold.
+      std::ofstream(hostPath, std::ios::binary | std::ios::trunc) << bytes;
+      const std::size_t logAt = LogSize();
+      g_WorldMap = map;
+      g_SlotList.assign(kStorySlotCount, cSlotInfo());
+      cProgress loaded;
+      if (!loaded.LoadSlot(0)) {
+        ++refused;
+        ASSERT_EQ(LogFrom(logAt).find("err V["), std::string::npos) << "offset " << offset << " by " << delta;
+        continue;
+      }
+      cProgress shape = loaded;
+      std::fill(shape.m_Vars.begin(), shape.m_Vars.end(), 0);
+      std::fill(shape.m_ClearFlags.begin(), shape.m_ClearFlags.end(), 0);
+      cDataWriter out;
+      shape.Write(out);
+      if (walkedShapes.insert(std::string(out.Bytes().begin(), out.Bytes().end())).second) {
+        g_Progress = loaded;
+        WalkOn();
+        ++walked;
+      }
+      const std::string added = LogFrom(logAt);
+      ASSERT_EQ(added.find("err V["), std::string::npos) << "offset " << offset << " by " << delta << ":\n" << added;
+      ASSERT_EQ(added.find("err L["), std::string::npos) << "offset " << offset << " by " << delta << ":\n" << added;
+    }
+  }
+  EXPECT_GT(walked, 100);
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace
