@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -91,10 +92,15 @@ class DamagedStageSweep : public StageSceneTest {
   // guarded access's lines; each also asks the program to close). Other closes are
   // play's own (a picture a flow shows that this display without a window cannot make
   // closes with its box) and are no fault of the reader.
-  std::string Play() {
+  static std::size_t ReportSize() {
     std::error_code error;
     const auto size = std::filesystem::file_size(kReportLog, error);
-    m_nReportAtPlay = error ? 0 : static_cast<std::size_t>(size);
+    return error ? 0 : static_cast<std::size_t>(size);
+  }
+
+  // The lines looked at start at `reportAt` (by default where the log ends now).
+  std::string Play(std::size_t reportAt = SIZE_MAX) {
+    m_nReportAtPlay = reportAt == SIZE_MAX ? ReportSize() : reportAt;
     if (m_pScene->SetStage(0, 0) == SETSTAGE_READY) {
       m_pScene->m_nState = GAMESTATE_PLAY;
       for (int i = 0; i < kSweepFrames; ++i) m_pScene->StatePlay();
@@ -196,6 +202,43 @@ TEST_F(DamagedStageSweep, HeadersWithManyNumbersAtExtremesAreRefusedOrPlay) {
   }
   // Many of the settings are flags and sizes the reader brings into range.
   EXPECT_GT(played, kStages / 10);
+}
+
+// The demo's System.dat with every int32 at every byte offset one up and one down: the
+// reader refuses it (start-up then shows its box), or the demo stage is set up and played
+// under it without a bad index.
+TEST_F(DamagedStageSweep, EverySystemNumberOneUpOrDownIsRefusedOrPlays) {
+  std::vector<std::uint8_t> system;
+  std::FILE* file = std::fopen("data/System.dat", "rb");
+  ASSERT_NE(file, nullptr);
+  std::uint8_t buffer[4096];
+  for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) system.insert(system.end(), buffer, buffer + n);
+  std::fclose(file);
+  ASSERT_GT(system.size(), 1000u);
+  int played = 0;
+  for (std::size_t offset = 4; offset + 4 <= system.size() && !HasFailure(); ++offset) {
+    for (const std::int32_t delta : {1, -1}) {
+      std::vector<std::uint8_t> bytes = system;
+      std::uint32_t value = 0;
+      std::memcpy(&value, bytes.data() + offset, 4);
+      value += static_cast<std::uint32_t>(delta);
+      std::memcpy(bytes.data() + offset, &value, 4);
+      const std::size_t logAt = ReportSize();
+      cDataReader in(bytes);
+      in.SetVersion(in.ReadInt32());
+      g_nFileVersion = in.Version();
+      g_SystemData = cSystemData();
+      g_SystemData.Read(in);
+      if (in.Damaged()) continue;
+      g_SystemData.m_bRecordReplay = 0;
+      ASSERT_TRUE(Read(m_Pristine));
+      ++played;
+      const std::string bad = Play(logAt);
+      EXPECT_EQ(bad, "") << "offset " << offset << " by " << delta;
+      if (!bad.empty()) break;
+    }
+  }
+  EXPECT_GT(played, static_cast<int>(system.size()));
 }
 
 }  // namespace
