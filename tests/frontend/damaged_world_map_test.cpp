@@ -190,8 +190,7 @@ TEST_F(DamagedWorldMap, CellsNamingNoChipKindAreRepairedAndTheMapPlays) {
 }
 
 // Every int32 of the file set to a few bad values: the file is refused, or
-// it loads and the map is walked on without a bad index. (A record whose member or text
-// count runs past its table is the reader's own bad index, reported as the file is read.)
+// it loads and the map is walked on without a bad index, the reading included.
 TEST_F(DamagedWorldMap, NoDamageToOneNumberMakesABadIndexInPlay) {
   const std::int32_t values[] = {-2, 1024, INT32_MIN, INT32_MAX};
   int refused = 0;
@@ -202,11 +201,10 @@ TEST_F(DamagedWorldMap, NoDamageToOneNumberMakesABadIndexInPlay) {
         ++refused;
         continue;
       }
-      const std::size_t readerLines = BadIndexLines().size();
       Walk();
       ++played;
       const std::vector<std::string> bad = BadIndexLines();
-      ASSERT_EQ(bad.size(), readerLines) << "offset " << offset << " := " << value << ": " << bad.back();
+      ASSERT_TRUE(bad.empty()) << "offset " << offset << " := " << value << ": " << bad.front();
     }
   }
   // Most of the file is cells and entry numbers, which are repaired rather than refused.
