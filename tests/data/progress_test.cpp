@@ -604,4 +604,51 @@ TEST_F(ProgressTest, RestartAndResets) {
   EXPECT_EQ(progress.m_nSaveSlot, -1);
 }
 
+// Play indexes the clear flags by stage number, the variables by number, the carried
+// flags by carry index, the carry slots from 0 and the ranking lists by the genre. A save
+// whose lists are shorter than a new game's (damaged data) reads with them filled up as a
+// new game holds them, and a genre off the lists is brought onto them.
+TEST_F(ProgressTest, ListsPlayIndexesAreFilledUpAndTheGenreBroughtOntoTheLists) {
+  const struct {
+    const char* what;
+    std::function<void(cProgressImage&)> damage;
+    std::function<void(const cProgress&)> check;
+  } cases[] = {
+      {"no clear flags", [](cProgressImage& i) { i.clearFlags.clear(); },
+       [](const cProgress& p) {
+         ASSERT_EQ(p.m_ClearFlags.size(), 1000u);
+         EXPECT_EQ(p.m_ClearFlags[0], 1);
+         EXPECT_EQ(p.m_ClearFlags[999], 0);
+       }},
+      {"ten variables", [](cProgressImage& i) { i.vars.assign(10, 4); },
+       [](const cProgress& p) {
+         ASSERT_EQ(p.m_Vars.size(), 1001u);
+         EXPECT_EQ(p.m_Vars[9], 4);
+         EXPECT_EQ(p.m_Vars[1000], 0);
+       }},
+      {"two carried flags", [](cProgressImage& i) { i.carried.assign(2, 1); },
+       [](const cProgress& p) {
+         std::vector<std::int32_t> expected(25, 0);
+         expected[0] = expected[1] = 1;
+         EXPECT_EQ(p.m_CarriedFlags, expected);
+       }},
+      {"genre 255", [](cProgressImage& i) { i.m[31] = 255; },
+       [](const cProgress& p) { EXPECT_EQ(p.m_nRankGenre, 4); }},
+      {"genre -1", [](cProgressImage& i) { i.m[31] = -1; },
+       [](const cProgress& p) { EXPECT_EQ(p.m_nRankGenre, 0); }},
+      {"genre 4, the last list", [](cProgressImage& i) { i.m[31] = 4; },
+       [](const cProgress& p) { EXPECT_EQ(p.m_nRankGenre, 4); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cProgressImage image;
+    image.challenges = {{0, 0}, {0, 0}};
+    c.damage(image);
+    cProgress progress;
+    ReadAt(progress, 811, image.Body());
+    ASSERT_FALSE(m_bDamaged);
+    c.check(progress);
+  }
+}
+
 }  // namespace
