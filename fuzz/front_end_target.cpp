@@ -55,4 +55,5 @@ void FuzzOneInput(const std::uint8_t* data, std::size_t size) {
   }
   g_GameMgr.m_nScene = SCENE_TITLE;
   fuzz::RunFrames(kFrontFrames);
+  fuzz::CheckNoBadIndex("the front end's files");
 }

@@ -94,6 +94,22 @@ void CheckFailureReported(const char* file) {
   if (!ReportWritten() && !g_bFileTooNew) Fail("a failed load writes a report line", file);
 }
 
+void CheckNoBadIndex(const char* file) {
+  FILE* log = std::fopen(kReportPath, "rb");
+  if (log == nullptr) return;
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, log)) > 0;) text.append(buffer, n);
+  std::fclose(log);
+  for (std::size_t at = 0; at < text.size();) {
+    if (text.compare(at, 6, "err V[") == 0 || text.compare(at, 6, "err L[") == 0)
+      Fail("an accepted file is read and played without a bad index", file);
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+}
+
 void CheckFailureReportedOrShown(const char* file) {
   if (!BoxShown()) CheckFailureReported(file);
 }

@@ -45,6 +45,10 @@ bool BoxShown();
 void CheckFailureReported(const char* file);
 // The same for a reader that may say it with a box instead.
 void CheckFailureReportedOrShown(const char* file);
+// A file the readers accepted is read and played without a bad index: the report log
+// holds no line of the guarded access ("err V[...]", "err L[...]"), which would end the
+// program in a close with no word to the person playing.
+void CheckNoBadIndex(const char* file);
 // A loaded record saves, loads back and saves again to the same bytes. The saves are the
 // bytes SaveToFile writes (version word and body) and the load reads them as LoadFromFile
 // does, in memory: what the file functions add (a temporary file, its sync and rename,

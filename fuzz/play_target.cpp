@@ -55,4 +55,5 @@ void FuzzOneInput(const std::uint8_t* data, std::size_t size) {
   g_GameMgr.m_nPlayMode = PLAYMODE_FREE;
   g_GameMgr.m_nScene = SCENE_GAME;
   fuzz::RunFrames(kPlayFrames);
+  fuzz::CheckNoBadIndex(path);
 }

@@ -14,5 +14,6 @@ void FuzzOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::CheckFailureReported(kWorldMapPath);
     return;
   }
+  fuzz::CheckNoBadIndex(kWorldMapPath);
   fuzz::CheckRoundTrip(g_WorldMap, [] { g_WorldMap = cWorldMap(); }, kWorldMapPath);
 }

@@ -126,8 +126,8 @@ void cReplay::Read(cDataReader& in) {
   m_nDamage = REPLAYDAMAGE_NONE;
   Register(g_nDataVersion);
   if (in.Remaining() < 12) return Refuse(in, REPLAYDAMAGE_CUT_SHORT);
-  // Read here rather than by the base: a surplus member would be reported as a bad index
-  // and close the program, where a replay file is only refused.
+  // Read here rather than by the base: the replay's layout is fixed, so any other member
+  // or text count is refused with the replay's own reason.
   const std::int32_t nMembers = in.ReadInt32();
   const std::int32_t nSeed = in.ReadInt32();
   const std::int32_t nTexts = in.ReadInt32();

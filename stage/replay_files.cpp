@@ -89,10 +89,7 @@ int LoadReplay(cReplay& replay, const char* path, cStageData& stage, cStageData&
   auto readStage = std::make_unique<cStageData>();
   cReplay readReplay;
   cProgress readProgress = progress;
-  // A refused file is refused with its box alone: the bad indices its records made are
-  // not reported.
   const auto refuse = [&](const char* reason) {
-    in->DiscardAccessReports();
     ShowDamage(name, reason);
     return 0;
   };

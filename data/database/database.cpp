@@ -38,7 +38,6 @@ int LoadDatabaseFile(const char* path, std::vector<T>& list) {
   }
   // Entry 0, the "none" entry, is read by everything that refers to the database.
   if (loaded.empty()) {
-    in->DiscardAccessReports();
     WriteReport("%s : エントリがありません", path);
     ShowLoadError(path);
     return 0;

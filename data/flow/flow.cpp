@@ -47,7 +47,7 @@ void cFlow::Read(cDataReader& in) {
   cDataRecord::Read(in);
   ReadCondVector(m_vCond, in);
   ReadKeyCondVector(m_vKeyCond, in);
-  ReadFlowCmdVector(m_vCmd, in);
+  ReadFlowCmdVector(m_vCmd, in, 0);
   ConvertOldFlow(*this, g_nFileVersion);
   // The player never holds a memo.
   m_sMemo.clear();

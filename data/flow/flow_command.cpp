@@ -131,7 +131,14 @@ void cFlowCmd::Normalize2() {
   for (cFlow& flow : m_vFlow) flow.Normalize2();
 }
 
-void ReadFlowCmdVector(std::vector<cFlowCmd>& list, cDataReader& in) { LoadVector(list, in); }
+void ReadFlowCmdVector(std::vector<cFlowCmd>& list, cDataReader& in, std::int8_t bItemCmds) {
+  LoadVector(list, in);
+  for (cFlowCmd& cmd : list) {
+    if (cmd.m_bItemCmd == bItemCmds) continue;
+    cmd.m_bItemCmd = bItemCmds;
+    cmd.Normalize();
+  }
+}
 
 void WriteFlowCmdVector(std::vector<cFlowCmd>& list, cDataWriter& out) { SaveVector(list, out); }
 

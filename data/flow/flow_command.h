@@ -71,8 +71,12 @@ class cFlowCmd : public cDataRecord {
   void CopyMembersFrom(const cFlowCmd& source);
 };
 
-// Counted lists of commands: every element read starts as a new command.
-void ReadFlowCmdVector(std::vector<cFlowCmd>& list, cDataReader& in);
+// Counted lists of commands: every element read starts as a new command. The list's
+// holder says which numbering its commands use (bItemCmds: 1 for an item's commands, 0
+// for a flow's): the commands are run by the holder's numbering whatever their flag says,
+// so a command whose flag (damaged data) says otherwise takes the holder's and is
+// normalised again, its parameters sized for the kind that runs.
+void ReadFlowCmdVector(std::vector<cFlowCmd>& list, cDataReader& in, std::int8_t bItemCmds);
 void WriteFlowCmdVector(std::vector<cFlowCmd>& list, cDataWriter& out);
 // Makes `target` equal to `source`, element by element; blocks are copied.
 void AssignFlowCmdList(std::vector<cFlowCmd>& target, const std::vector<cFlowCmd>& source);

@@ -51,7 +51,7 @@ void cPaletteItem::Read(cDataReader& in) {
   cDataRecord::Read(in);
   ReadCellInheritConds(*this, in);
   std::vector<cFlowCmd> cmds;
-  ReadFlowCmdVector(cmds, in);
+  ReadFlowCmdVector(cmds, in, 1);
   m_vItemCmd = std::move(cmds);
 
   if (FileBelow(kShotGraphicRenumbered)) UpgradeShotGraphic(m_nGraphicKind, m_nGraphic);

@@ -7,8 +7,8 @@ enum DATADAMAGE {
   DATADAMAGE_NEGATIVE_COUNT,         // a list count below zero
   DATADAMAGE_COUNT_PAST_END,         // a list the rest of the file cannot hold
   DATADAMAGE_TEXT_LENGTH,            // a text length below zero or past the end
-  DATADAMAGE_SURPLUS_MEMBERS,        // more members than the record has, beyond the cap
-  DATADAMAGE_SURPLUS_TEXTS,          // more texts than the record has, beyond the cap
+  DATADAMAGE_SURPLUS_MEMBERS,        // more members than the record has
+  DATADAMAGE_SURPLUS_TEXTS,          // more texts than the record has
   DATADAMAGE_NESTING,                // records nested deeper than any real data
   DATADAMAGE_PALETTE_TOO_LONG,       // more palette entries than indices can name
   DATADAMAGE_STAGE_SIZE,             // stage width or height out of range

@@ -4,14 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/checked_access.h"
-
-cDataReader::~cDataReader() {
-  if (m_bDamaged) return;
-  for (const cAccessReport& report : m_vAccessReports)
-    ReportCheckedAccessFailure(report.cKind, report.nIndex, report.nCount, report.nElementSize);
-}
-
 bool cDataReader::ReadBytes(void* dst, std::size_t n) {
   if (n > Remaining()) {
     ReadPastEnd();

@@ -55,10 +55,6 @@ class cDataReader {
       : m_Bytes(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size) {
     SetBudget();
   }
-  // Makes the guarded-access reports held back (DeferAccessReport) unless the data was
-  // damaged or they were discarded.
-  // A reader moved from holds no reports any more: only its new owner makes them.
-  ~cDataReader();
   cDataReader(cDataReader&&) = default;
   cDataReader& operator=(cDataReader&&) = default;
   cDataReader(const cDataReader&) = delete;
@@ -134,18 +130,6 @@ class cDataReader {
   void SetName(std::string name) { m_strName = std::move(name); }
   const std::string& Name() const { return m_strName; }
 
-  // A bad index that the data made (more members or texts than the record has), reported
-  // as the guarded access reports one: a line, and the program asked to close. Held back
-  // until the reading is over, so that data which is then refused is refused with its own
-  // message alone and the game goes on as it does for any file that cannot be read: the
-  // reports are made when the reader goes away with its data undamaged.
-  void DeferAccessReport(char kind, std::int32_t index, std::size_t count, std::size_t elementSize) {
-    m_vAccessReports.push_back({kind, index, count, elementSize});
-  }
-  // The data was refused for another reason than damage: its reports are dropped.
-  void DiscardAccessReports() { m_vAccessReports.clear(); }
-  std::size_t DeferredAccessReports() const { return m_vAccessReports.size(); }
-
   // Nesting of records inside records (flows hold commands which hold flows). Enter
   // returns false, and marks the data damaged, beyond kMaxNesting levels.
   static constexpr int kMaxNesting = 64;
@@ -156,15 +140,7 @@ class cDataReader {
  private:
   void SetBudget() { m_nBudgetLeft = m_Bytes.size() * kMemoryPerDataByte + kMemoryAllowance; }
 
-  struct cAccessReport {
-    char cKind;
-    std::int32_t nIndex;
-    std::size_t nCount;
-    std::size_t nElementSize;
-  };
-
   cDataBytes m_Bytes;
-  std::vector<cAccessReport> m_vAccessReports;
   std::size_t m_nBudgetLeft = 0;
   std::size_t m_nPos = 0;
   std::size_t m_nDamagePos = 0;

@@ -8,7 +8,6 @@
 #include <typeindex>
 #include <utility>
 
-#include "app/checked_access.h"
 #include "app/report_log.h"
 #include "data/record/data_file.h"
 #include "data/record/data_lists.h"
@@ -20,10 +19,6 @@ int g_bStripCR = 1;
 cScratch g_Scratch;
 
 namespace {
-
-// Member counts beyond the table are reported line by line; past this many the data is
-// treated as damaged rather than logging without end.
-constexpr int kMaxSurplusReports = 16;
 
 struct cLayoutCache {
   std::mutex Lock;
@@ -158,28 +153,18 @@ void cDataRecord::Read(cDataReader& in) {
       return;
     }
   }
+  // More members than this version has is damage: no writer makes it, and the surplus
+  // bytes would have to land somewhere in the record (a guarded access would put them in
+  // member 0 and close the program). Nothing of the file can be trusted after it, so the
+  // file is refused, with its box, as any other it cannot read.
+  if (static_cast<std::size_t>(count) > members.size()) in.MarkDamaged(DATADAMAGE_SURPLUS_MEMBERS);
   for (std::int32_t i = 0; i < count && !in.Damaged(); ++i) {
-    const DATAMEMBER* entry = nullptr;
-    if (static_cast<std::size_t>(i) < members.size()) {
-      entry = &members[static_cast<std::size_t>(i)];
-    } else {
-      // More members than this version has: corrupt data, reported as a bad index (the
-      // program then closes in order) once the data is read and not refused. The bytes land in member 0; without a member to
-      // receive them, or past a few such lines, the data counts as damaged.
-      const std::int32_t surplus = i - static_cast<std::int32_t>(members.size());
-      if (members.empty() || surplus >= kMaxSurplusReports) {
-        if (surplus < kMaxSurplusReports) in.DeferAccessReport('V', i, members.size(), sizeof(DATAMEMBER));
-        in.MarkDamaged(DATADAMAGE_SURPLUS_MEMBERS);
-        break;
-      }
-      in.DeferAccessReport('V', i, members.size(), sizeof(DATAMEMBER));
-      entry = &members[0];
-    }
-    const std::size_t bytes = MemberBytes(*entry);
-    if (entry->bScratch)
+    const DATAMEMBER& entry = members[static_cast<std::size_t>(i)];
+    const std::size_t bytes = MemberBytes(entry);
+    if (entry.bScratch)
       in.Skip(bytes);
     else
-      in.ReadBytes(Base() + entry->nOffset, bytes);
+      in.ReadBytes(Base() + entry.nOffset, bytes);
   }
   ReadStrings(in);
   if (g_nFileVersion != g_nDataVersion) Register(g_nDataVersion);
@@ -188,26 +173,10 @@ void cDataRecord::Read(cDataReader& in) {
 void cDataRecord::ReadStrings(cDataReader& in) {
   const std::vector<DATASTRING>& strings = m_pLayout ? m_pLayout->Strings : EmptyLayout().Strings;
   const std::int32_t count = in.ReadCount(4);
-  for (std::int32_t i = 0; i < count && !in.Damaged(); ++i) {
-    if (static_cast<std::size_t>(i) < strings.size()) {
-      ReadString(StringAt(strings[static_cast<std::size_t>(i)]), in);
-      continue;
-    }
-    // More texts than this version has: reported like a bad index. The text lands in
-    // text 0; without a text to receive it, it is skipped and written nowhere.
-    const std::int32_t surplus = i - static_cast<std::int32_t>(strings.size());
-    if (surplus >= kMaxSurplusReports) {
-      in.MarkDamaged(DATADAMAGE_SURPLUS_TEXTS);
-      break;
-    }
-    in.DeferAccessReport('V', i, strings.size(), sizeof(DATASTRING));
-    if (strings.empty()) {
-      std::string skipped;
-      ReadString(skipped, in);
-    } else {
-      ReadString(StringAt(strings[0]), in);
-    }
-  }
+  // More texts than this version has: damage, refused as surplus members are.
+  if (static_cast<std::size_t>(count) > strings.size()) in.MarkDamaged(DATADAMAGE_SURPLUS_TEXTS);
+  for (std::int32_t i = 0; i < count && !in.Damaged(); ++i)
+    ReadString(StringAt(strings[static_cast<std::size_t>(i)]), in);
   if (g_bStripCR) StripCR();
 }
 

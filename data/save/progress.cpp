@@ -4,8 +4,11 @@
 #include <utility>
 
 #include "app/checked_access.h"
+#include "app/report_log.h"
 #include "data/record/data_lists.h"
+#include "data/record/member_ranges.h"
 #include "data/save/play_mode.h"
+#include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
 #include "data/worldmap/world_map.h"
 
@@ -146,6 +149,24 @@ void cProgress::ReadBody(cDataReader& in) {
   ReadIntVector(m_Vars, in);
   if (in.Damaged() || in.Truncated()) return;
   if (version < static_cast<unsigned>(g_nDataVersion)) ConvertOldFile(version);
+  // Play indexes these lists by stage number, variable number, carried value and carry
+  // slot up to the lengths a new game gives them: a shorter list (damaged data) is filled
+  // up with what a new game holds there, with one report line.
+  const auto fillUp = [&in](auto& list, std::size_t length, const char* name, const auto& value) {
+    if (list.size() >= length) return;
+    if (!in.Name().empty())
+      WriteReport("%s : %s の長さ %d は短いため %d にしました", in.Name().c_str(), name, static_cast<int>(list.size()),
+                  static_cast<int>(length));
+    list.resize(length, value);
+  };
+  if (m_ClearFlags.empty()) fillUp(m_ClearFlags, 1, "m_ClearFlags", 1);  // flag 0 is always set
+  fillUp(m_ClearFlags, kNewGameClearFlags, "m_ClearFlags", 0);
+  fillUp(m_Vars, kNewGameVars, "m_Vars", 0);
+  fillUp(m_CarriedFlags, static_cast<std::size_t>(CARRY_COUNT), "m_CarriedFlags", 0);
+  fillUp(m_CarryOver, 1, "m_CarryOver", NewCarryOver());
+  // The ranking genre picks one of the ranking lists, one per result kind, wherever the
+  // panel is drawn: a damaged one is brought onto the lists.
+  m_nRankGenre = ClampIntMember(cRangeSource{in.Name().c_str()}, "m_nRankGenre", m_nRankGenre, 0, RESULT_KIND_COUNT - 1);
   Normalize();
 }
 

@@ -316,6 +316,7 @@ void cStageData::Read(cDataReader& in) {
   } else {
     ConvertOldStage(*this, g_nFileVersion);
     ClampStageRanges(*this, in.Name());
+    DropBlocksOutsideStage(*this, in.Name());
   }
   // Stage play reads one flag per result kind.
   m_vResultKind.resize(RESULT_KIND_COUNT, 0);

@@ -78,8 +78,6 @@ int CheckStageFile(const char* path) {
     cStageData stage;
     stage.Read(bodyIn);
     sound = !bodyIn.Damaged();
-    // The load that follows reads the body again and reports what it finds.
-    bodyIn.DiscardAccessReports();
   }
   if (sound) return 1;
   ErrMesBoxf("ステージファイル %s が破損しています！", path);

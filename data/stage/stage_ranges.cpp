@@ -4,8 +4,11 @@
 // its ends, and no game made with the tool comes near it.
 #include "data/stage/stage_ranges.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
+
+#include "app/report_log.h"
 
 #include "data/record/member_ranges.h"
 #include "data/stage/stage_size_limits.h"
@@ -111,4 +114,22 @@ void ClampStageRanges(cStageData& stage, const std::string& file) {
     ClampIntoRanges<cScreenOutRange>(stage.m_OutRange[i], kOutRangeRanges, source.Element("m_OutRange", i));
   for (std::size_t i = 0; i < stage.m_vBack.size(); ++i)
     ClampIntoRanges<cStageBack>(stage.m_vBack[i], kBackRanges, source.Element("m_vBack", i));
+}
+
+void DropBlocksOutsideStage(cStageData& stage, const std::string& file) {
+  // In 64 bits: the size is within its limits here, but the far bounds are sums.
+  const std::int64_t left = -kStageGridMargin;
+  const std::int64_t top = -kStageGridMargin;
+  const std::int64_t right = std::int64_t{stage.m_nWidth} + kStageGridMargin;
+  const std::int64_t bottom = std::int64_t{stage.m_nHeight} + kStageGridMargin;
+  const auto outside = [&](const cPaletteBlock& block) {
+    return block.m_nCellX < left || block.m_nCellX >= right || block.m_nCellY < top || block.m_nCellY >= bottom;
+  };
+  const auto end = std::remove_if(stage.m_vBlockPlace.begin(), stage.m_vBlockPlace.end(), outside);
+  const auto dropped = static_cast<int>(stage.m_vBlockPlace.end() - end);
+  if (dropped == 0) return;
+  stage.m_vBlockPlace.erase(end, stage.m_vBlockPlace.end());
+  if (!file.empty())
+    WriteReport("%s : m_vBlockPlace の %d 個はステージ %d x %d の外のため除きました", file.c_str(), dropped,
+                stage.m_nWidth, stage.m_nHeight);
 }

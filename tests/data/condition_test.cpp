@@ -449,16 +449,11 @@ TEST_F(ConditionTest, ImpossibleCountsAreDamageNotCrashes) {
   }
 }
 
-TEST_F(ConditionTest, SurplusMembersAreReportedAndLandInMemberZero) {
-  // Two members more than the 17 of version 811: reported (WM_CLOSE each), their bytes
-  // land in m_nKind, and the text count after them is still found.
-  cCond cond;
-  ReadAt(cond, 811, WithSurplusMembers(CondBody(811, kSample), {0x05, 0x06}));
-  EXPECT_FALSE(m_bDamaged);
-  EXPECT_EQ(cond.m_nKind, 6);
-  EXPECT_EQ(cond.m_nShape, kSample.shape);
-  EXPECT_EQ(m_nLeft, 0u);
-  EXPECT_EQ(CountPostedMessages(WM_CLOSE), 2);
+TEST_F(ConditionTest, SurplusMembersAreDamage) {
+  // Two members more than the 17 of version 811, their bytes in the file: damage, and no
+  // bad index reported (nothing asks the program to close).
+  ReadDamaged<cCond>(811, WithSurplusMembers(CondBody(811, kSample), {0x05, 0x06}), DATADAMAGE_SURPLUS_MEMBERS);
+  EXPECT_EQ(CountPostedMessages(WM_CLOSE), 0);
 }
 
 }  // namespace

@@ -224,68 +224,47 @@ TEST_F(DataRecordTest, CopyAndAssignmentKeepEachRecordOnItsOwnMembers) {
   EXPECT_TRUE(d.m_vItems.empty());
 }
 
-TEST_F(DataRecordTest, SurplusMembersAndTextsAreReportedAndClose) {
-  cExample rec;
-  // One member too many: reported, the program is asked to close, the bytes land in
-  // member 0 (as written), and the texts after it are still found.
-  ReadAt(rec, 811, cByteBuilder().Count(4).I32(1).I16(2).F64(3).I32(9).Count(3).Text("a").Text("b").Text("c").Get());
-  EXPECT_FALSE(m_bDamaged);
-  EXPECT_EQ(rec.m_nA, 9);
-  EXPECT_EQ(rec.m_strX, "c");
-  EXPECT_EQ(CountPostedMessages(WM_CLOSE), 2);
-}
-
-// Up to 16 surplus members or texts are each reported and read into the first one; the
-// 17th makes the data damaged, so a hostile count cannot log without end, and damaged data
-// is refused with no bad index reported at all. Both sides of the cap, for members and
-// for texts.
-TEST_F(DataRecordTest, SurplusCapAllowsSixteenAndRefusesSeventeen) {
-  struct Case {
+// A member or text count past the record's table is damage however few the surplus and
+// whether or not their bytes are there: the file is refused (with its box, by the loader)
+// and no bad index is reported, so nothing asks the program to close. A record without
+// members or texts refuses any. The record leaves the read registered at the current
+// version.
+TEST_F(DataRecordTest, SurplusMembersOrTextsAreDamage) {
+  const auto body = [](int members, int texts) {
+    cByteBuilder b;
+    b.Count(3 + members).I32(1).I16(2).F64(3);
+    for (int i = 1; i <= members; ++i) b.I32(100 + i);
+    b.Count(2 + texts).Text("x").Text("y");
+    for (int i = 1; i <= texts; ++i) b.Text("t" + std::to_string(i));
+    return b.Get();
+  };
+  const struct {
     const char* what;
-    bool texts;  // surplus texts instead of surplus members
-    int surplus;
+    bool empty;  // read into a record without members or texts
+    std::vector<std::uint8_t> body;
     DATADAMAGE damage;
+  } cases[] = {
+      {"one member", false, body(1, 0), DATADAMAGE_SURPLUS_MEMBERS},
+      {"sixteen members", false, body(16, 0), DATADAMAGE_SURPLUS_MEMBERS},
+      {"one text", false, body(0, 1), DATADAMAGE_SURPLUS_TEXTS},
+      {"one member, the file cut after it", false, cByteBuilder().Count(4).I32(1).I16(2).F64(3).I32(9).Get(),
+       DATADAMAGE_SURPLUS_MEMBERS},
+      {"members of a record without any", true, cByteBuilder().Count(2).I32(1).I32(2).Count(0).Get(),
+       DATADAMAGE_SURPLUS_MEMBERS},
+      {"texts of a record without any", true, cByteBuilder().Count(0).Count(2).Text("abc").Text("d").Get(),
+       DATADAMAGE_SURPLUS_TEXTS},
   };
-  const Case cases[] = {
-      {"16 members", false, 16, DATADAMAGE_NONE},
-      {"17 members", false, 17, DATADAMAGE_SURPLUS_MEMBERS},
-      {"16 texts", true, 16, DATADAMAGE_NONE},
-      {"17 texts", true, 17, DATADAMAGE_SURPLUS_TEXTS},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ClearPostedMessages();
-    cByteBuilder body;
-    const int members = c.texts ? 0 : c.surplus;
-    const int texts = c.texts ? c.surplus : 0;
-    body.Count(3 + members).I32(1).I16(2).F64(3);
-    for (int i = 1; i <= members; ++i) body.I32(100 + i);
-    body.Count(2 + texts).Text("x").Text("y");
-    for (int i = 1; i <= texts; ++i) body.Text("t" + std::to_string(i));
-    cExample rec;
-    ReadAt(rec, 811, body.Get());
+    cEmpty empty;
+    cExample example;
+    cDataRecord& rec = c.empty ? static_cast<cDataRecord&>(empty) : example;
+    ReadAt(rec, 700, c.body);
     EXPECT_EQ(m_Damage, c.damage);
-    EXPECT_EQ(CountPostedMessages(WM_CLOSE), c.damage == DATADAMAGE_NONE ? 16 : 0);
-    if (c.damage == DATADAMAGE_NONE) {
-      // The last surplus value is the one the first member or text keeps.
-      if (c.texts)
-        EXPECT_EQ(rec.m_strX, "t16");
-      else
-        EXPECT_EQ(rec.m_nA, 116);
-    }
+    EXPECT_EQ(rec.RegisteredVersion(), 811);
+    EXPECT_EQ(CountPostedMessages(WM_CLOSE), 0);
   }
-}
-
-TEST_F(DataRecordTest, RecordWithoutMembersNeverWritesThroughAFallback) {
-  cEmpty rec;
-  // Surplus texts are skipped (their length says how far); surplus members cannot be
-  // sized, so the data counts as damaged.
-  ReadAt(rec, 811, cByteBuilder().Count(0).Count(2).Text("abc").Text("d").Get());
-  EXPECT_FALSE(m_bDamaged);
-  EXPECT_EQ(CountPostedMessages(WM_CLOSE), 2);
-  ReadAt(rec, 811, cByteBuilder().Count(2).I32(1).I32(2).Count(0).Get());
-  EXPECT_TRUE(m_bDamaged);
-  EXPECT_EQ(m_Damage, DATADAMAGE_SURPLUS_MEMBERS);
 }
 
 TEST_F(DataRecordTest, DamagedAndTruncatedBodiesReadSafely) {

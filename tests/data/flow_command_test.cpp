@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/test_play_flag.h"
 #include "data/flow/flow.h"
 #include "data/flow/flow_command_kinds.h"
+#include "data/palette/palette_item.h"
 #include "data/system/system_data.h"
 #include "flow_test_support.h"
 
@@ -239,6 +241,53 @@ TEST_F(FlowCmdTest, BlockCutShortKeepsItsDefaultsBeyondTheEnd) {
   EXPECT_TRUE(in.Truncated() || in.Damaged());
   ASSERT_TRUE(cmd.m_pMove);
   EXPECT_EQ(cmd.m_pMove->m_nSpeed, 10);
+}
+
+// A command runs by the numbering of the list that holds it: a flow's commands are
+// character commands, an item's are item commands. A command whose flag says otherwise
+// (damaged data) takes its holder's numbering when read, its parameters sized for the
+// kind that runs, so play never reads a parameter the list lacks.
+TEST_F(FlowCmdTest, CommandsTakeTheNumberingOfTheirHolder) {
+  const struct {
+    const char* what;
+    bool item;  // held by an item entry rather than a flow
+    std::int8_t flag;
+    std::int8_t kind;
+    std::size_t params;  // after reading
+  } cases[] = {
+      {"flow's jump flagged as an item command", false, 1, FLOWCMD_JUMP, 5},
+      {"flow's jump flagged 7", false, 7, FLOWCMD_JUMP, 5},
+      {"flow's jump as written", false, 0, FLOWCMD_JUMP, 5},
+      {"item's stage clear flagged as a character command", true, 0, ITEMCMD_STAGE_CLEAR, 9},
+      {"item's change of flow flagged 2", true, 2, ITEMCMD_CHANGE_FLOW, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cFlowCmd cmd;
+    cmd.m_bItemCmd = c.flag;
+    cmd.m_nKind = c.kind;
+    // Parameters as the other numbering sizes them: writing keeps the list as it is.
+    cmd.m_vParam.assign(c.item ? 0 : 2, 0);
+    const cFlowCmd* back = nullptr;
+    cFlow flow;
+    cPaletteItem item;
+    if (c.item) {
+      cPaletteItem written;
+      written.m_vItemCmd = std::vector<cFlowCmd>{cmd};
+      ReadAt(item, BytesOf(written), 811);
+      ASSERT_EQ(item.m_vItemCmd.size(), 1u);
+      back = &std::as_const(item.m_vItemCmd).front();
+    } else {
+      cFlow written;
+      written.m_vCmd = {cmd};
+      ReadAt(flow, BytesOf(written), 811);
+      ASSERT_EQ(flow.m_vCmd.size(), 1u);
+      back = &flow.m_vCmd.front();
+    }
+    EXPECT_EQ(back->m_bItemCmd, c.item ? 1 : 0);
+    EXPECT_EQ(back->m_nKind, c.kind);
+    EXPECT_EQ(back->m_vParam.size(), c.params);
+  }
 }
 
 }  // namespace

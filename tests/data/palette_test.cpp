@@ -230,7 +230,10 @@ TEST_F(PaletteFileTest, PaletteRoundTrip) {
   palette.m_vChara[3].m_vFlow[1].m_nID = 1;
   palette.m_vChara[3].m_vFlow[1].m_vCmd.resize(2);
   palette.m_vItem.resize(2);
-  palette.m_vItem[1].m_vItemCmd.resize(1);
+  // An item's command, flagged as one.
+  std::vector<cFlowCmd> itemCmds(1);
+  itemCmds[0].m_bItemCmd = 1;
+  palette.m_vItem[1].m_vItemCmd = itemCmds;
   ExpectRoundTrip(palette);
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +21,11 @@
 #include "tests/support/byte_builder.h"
 
 namespace {
+
+// The first n entries of a list (fewer when it is shorter).
+std::vector<std::int32_t> Prefix(const std::vector<std::int32_t>& list, std::size_t n) {
+  return {list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(n, list.size()))};
+}
 
 // The version from which each member of the 35 is stored (1-based, as the members are
 // numbered in the file); 0: every version.
@@ -139,6 +145,7 @@ TEST_F(ProgressTest, FileOfEveryFieldReadsAndWritesBackTheSameBytes) {
   image.m[3] = 5;
   image.m[4] = 0;  // the world-stage slot is always stored as 0
   image.m[27] = 2;
+  image.m[31] = 3;  // a ranking genre on the lists
   image.stageName = "abc.";
   image.rankKey = "abc_c007_12.";
   image.rankName = "ＡＢ";
@@ -149,8 +156,12 @@ TEST_F(ProgressTest, FileOfEveryFieldReadsAndWritesBackTheSameBytes) {
   image.chara.m_strName = "hero";
   image.scores = {{1, 7, 12, 500, "abc.", "abc_c007_12."}, {0, 0, 0, 40, "x.", "x."}};
   image.challenges = {{1, 9000}, {0, 0}};
-  image.clearFlags = {1, 0, 1};
-  image.vars = {5, -6, 7, 8};
+  // The lists at a new game's lengths: a shorter one is filled up when read.
+  image.clearFlags.assign(1000, 0);
+  image.clearFlags[0] = image.clearFlags[2] = 1;
+  image.vars.assign(1001, 0);
+  const std::int32_t firstVars[] = {5, -6, 7, 8};
+  std::copy(std::begin(firstVars), std::end(firstVars), image.vars.begin());
   const Bytes body = image.Body();
 
   cProgress progress;
@@ -170,7 +181,7 @@ TEST_F(ProgressTest, FileOfEveryFieldReadsAndWritesBackTheSameBytes) {
   ASSERT_EQ(progress.m_StageScores.size(), 2u);
   EXPECT_EQ(progress.m_StageScores[0].m_strRankKey, "abc_c007_12.");
   EXPECT_EQ(progress.m_ChallengeState[0].m_nHigh, 9000);
-  EXPECT_EQ(progress.m_Vars, (std::vector<std::int32_t>{5, -6, 7, 8}));
+  EXPECT_EQ(Prefix(progress.m_Vars, 5), (std::vector<std::int32_t>{5, -6, 7, 8, 0}));
   EXPECT_EQ(Written(progress), body);
 }
 
@@ -234,7 +245,11 @@ TEST_F(ProgressTest, OlderFilesAreReadInTheirLayoutAndConverted) {
        }},
       {501,
        [](cProgressImage& i) { i.carried = {0, 1, 0}; },
-       [](const cProgress& p) { EXPECT_EQ(p.m_CarriedFlags, (std::vector<std::int32_t>{0, 1, 0})); }},
+       [](const cProgress& p) {
+         // Filled up to the carry count.
+         EXPECT_EQ(p.m_CarriedFlags.size(), 25u);
+         EXPECT_EQ(Prefix(p.m_CarriedFlags, 4), (std::vector<std::int32_t>{0, 1, 0, 0}));
+       }},
       {678,
        [](cProgressImage& i) { i.m[33] = 7; },
        [](const cProgress& p) {
@@ -268,13 +283,17 @@ TEST_F(ProgressTest, OlderFilesAreReadInTheirLayoutAndConverted) {
        }},
       {803,
        [](cProgressImage& i) { i.clearFlags = {0, 1}; },
-       [](const cProgress& p) { EXPECT_EQ(p.m_ClearFlags, (std::vector<std::int32_t>{1, 1})); }},
+       [](const cProgress& p) { EXPECT_EQ(Prefix(p.m_ClearFlags, 3), (std::vector<std::int32_t>{1, 1, 0})); }},
       {804,
        [](cProgressImage& i) { i.clearFlags = {0, 1}; },
-       [](const cProgress& p) { EXPECT_EQ(p.m_ClearFlags, (std::vector<std::int32_t>{0, 1})); }},
+       [](const cProgress& p) { EXPECT_EQ(Prefix(p.m_ClearFlags, 3), (std::vector<std::int32_t>{0, 1, 0})); }},
       {803,
        [](cProgressImage& i) { i.clearFlags = {}; },
-       [](const cProgress& p) { EXPECT_TRUE(p.m_ClearFlags.empty()); }},
+       [](const cProgress& p) {
+         // A new game's flags: flag 0 set.
+         EXPECT_EQ(p.m_ClearFlags.size(), 1000u);
+         EXPECT_EQ(Prefix(p.m_ClearFlags, 2), (std::vector<std::int32_t>{1, 0}));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
@@ -583,6 +602,53 @@ TEST_F(ProgressTest, RestartAndResets) {
   EXPECT_EQ(progress.m_CarryOver[0].m_nExtra1, 8);
   EXPECT_EQ(progress.m_strRankName, "aaa");
   EXPECT_EQ(progress.m_nSaveSlot, -1);
+}
+
+// Play indexes the clear flags by stage number, the variables by number, the carried
+// flags by carry index, the carry slots from 0 and the ranking lists by the genre. A save
+// whose lists are shorter than a new game's (damaged data) reads with them filled up as a
+// new game holds them, and a genre off the lists is brought onto them.
+TEST_F(ProgressTest, ListsPlayIndexesAreFilledUpAndTheGenreBroughtOntoTheLists) {
+  const struct {
+    const char* what;
+    std::function<void(cProgressImage&)> damage;
+    std::function<void(const cProgress&)> check;
+  } cases[] = {
+      {"no clear flags", [](cProgressImage& i) { i.clearFlags.clear(); },
+       [](const cProgress& p) {
+         ASSERT_EQ(p.m_ClearFlags.size(), 1000u);
+         EXPECT_EQ(p.m_ClearFlags[0], 1);
+         EXPECT_EQ(p.m_ClearFlags[999], 0);
+       }},
+      {"ten variables", [](cProgressImage& i) { i.vars.assign(10, 4); },
+       [](const cProgress& p) {
+         ASSERT_EQ(p.m_Vars.size(), 1001u);
+         EXPECT_EQ(p.m_Vars[9], 4);
+         EXPECT_EQ(p.m_Vars[1000], 0);
+       }},
+      {"two carried flags", [](cProgressImage& i) { i.carried.assign(2, 1); },
+       [](const cProgress& p) {
+         std::vector<std::int32_t> expected(25, 0);
+         expected[0] = expected[1] = 1;
+         EXPECT_EQ(p.m_CarriedFlags, expected);
+       }},
+      {"genre 255", [](cProgressImage& i) { i.m[31] = 255; },
+       [](const cProgress& p) { EXPECT_EQ(p.m_nRankGenre, 4); }},
+      {"genre -1", [](cProgressImage& i) { i.m[31] = -1; },
+       [](const cProgress& p) { EXPECT_EQ(p.m_nRankGenre, 0); }},
+      {"genre 4, the last list", [](cProgressImage& i) { i.m[31] = 4; },
+       [](const cProgress& p) { EXPECT_EQ(p.m_nRankGenre, 4); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cProgressImage image;
+    image.challenges = {{0, 0}, {0, 0}};
+    c.damage(image);
+    cProgress progress;
+    ReadAt(progress, 811, image.Body());
+    ASSERT_FALSE(m_bDamaged);
+    c.check(progress);
+  }
 }
 
 }  // namespace

@@ -416,14 +416,10 @@ TEST_F(ShotBlockTest, DamagedAndTruncatedInput) {
   ReadDamaged<cEdShot>(811, cByteBuilder().Count(-1).Fill(200).Get(), DATADAMAGE_NEGATIVE_COUNT);
   ReadDamaged<cEdShot>(811, cByteBuilder().Count(100).Fill(200).Get(), DATADAMAGE_SURPLUS_MEMBERS);
 
-  // A few surplus members are reported, land in m_nCount, and the text count is found.
+  // Two surplus members whose bytes are there are damage as well, with no bad index.
   ClearPostedMessages();
-  cEdShot t;
-  ReadAt(t, 811, WithSurplusMembers(ShotBody(811, sample), {0x01, 0x02}));
-  EXPECT_FALSE(m_bDamaged);
-  EXPECT_EQ(t.m_nCount, 2);
-  EXPECT_EQ(m_nLeft, 0u);
-  EXPECT_EQ(CountPostedMessages(WM_CLOSE), 2);
+  ReadDamaged<cEdShot>(811, WithSurplusMembers(ShotBody(811, sample), {0x01, 0x02}), DATADAMAGE_SURPLUS_MEMBERS);
+  EXPECT_EQ(CountPostedMessages(WM_CLOSE), 0);
 }
 
 }  // namespace

@@ -281,11 +281,11 @@ TEST_F(StageLoad, TheIntegrityCheckTestsTheSentinelOfFilesFrom174) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
-// A stage whose member count runs past its member table: each surplus member is a bad
-// index, reported (a line, and the program asked to close) when the stage is read. When so
-// many come that the file counts as damaged, the file is refused with its box alone: no
-// bad index is reported and the game goes on.
-TEST_F(StageLoad, SurplusMembersAreReportedOnlyWhenTheStageIsAccepted) {
+// A stage whose member count runs past its member table is damaged, however few the
+// surplus members and whether or not their bytes are there: the file is refused with its
+// box alone, no bad index is reported (nothing asks the program to close) and the game
+// goes on.
+TEST_F(StageLoad, SurplusMembersRefuseTheStageWithItsBox) {
   const struct {
     const char* what;
     std::int32_t surplus;
@@ -294,7 +294,7 @@ TEST_F(StageLoad, SurplusMembersAreReportedOnlyWhenTheStageIsAccepted) {
     std::vector<std::string> boxes;
     int errLines;
   } cases[] = {
-      {"two surplus members, the file whole", 2, true, 1, {}, 2},
+      {"two surplus members, the file whole", 2, true, 0, {kLoadFailed}, 0},
       {"twenty surplus members eat the file", 20, false, 0, {kLoadFailed}, 0},
   };
   // The loading loop serves the window's messages: the closes asked for during the read
@@ -338,9 +338,6 @@ TEST_F(StageLoad, SurplusMembersAreReportedOnlyWhenTheStageIsAccepted) {
     for (std::size_t at = text.find("err V["); at != std::string::npos; at = text.find("err V[", at + 1)) ++errLines;
     EXPECT_EQ(errLines, c.errLines) << text;
     EXPECT_EQ(closesServed.load() + Closes(), c.errLines);
-    if (c.errLines > 0) {
-      EXPECT_NE(text.find("err V[98] ( 98 , 12 )"), std::string::npos) << text;
-    }
   }
   SetMainWindowProc(nullptr);
   SetMainWindowHandle(nullptr);

@@ -9,11 +9,13 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/stage/stage_data.h"
 #include "tests/data/range_report_support.h"
 #include "tests/data/stage_test_support.h"
+#include "tests/support/stage_builder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -164,6 +166,47 @@ TEST_F(StageRangesTest, DataWithoutAFileNameIsRepairedSilently) {
   ASSERT_TRUE(ReadAt(stage, g_nDataVersion, StageBody(g_nDataVersion, {{"m_nItemW", INT32_MIN}})));
   EXPECT_EQ(stage.m_nItemW, 1);
   EXPECT_TRUE(range_test::ReportLines().empty());
+}
+
+// Stage play's block grid holds the stage and a margin of ten cells on every side. A
+// block placed beyond it (a damaged size or position: a height of 0 leaves every block of
+// the stage below the grid) has no cell: it is dropped when the stage is read, with one
+// line for all of them; the blocks inside, margins included, stay in their order.
+TEST_F(StageRangesTest, BlocksOutsideTheStageAndItsMarginAreDroppedWithOneLine) {
+  const struct {
+    std::int16_t x, y;
+    bool kept;
+  } blocks[] = {
+      {0, 0, true},    {-10, -10, true}, {14, 12, true},    {-11, 0, false}, {0, -11, false},
+      {15, 0, false},  {0, 13, false},   {-32768, 32767, false}, {4, 2, true},
+  };
+  cStageShape shape;
+  shape.nWidth = 5;
+  shape.nHeight = 3;
+  shape.bFillBlocks = false;
+  shape.nCharaPlacements = 1;
+  shape.nItemPlacements = 0;
+  cStageData made;
+  BuildStage(made, shape);
+  std::vector<std::pair<int, int>> kept;
+  for (const auto& b : blocks) {
+    cPaletteBlock block;
+    block.m_nCellX = b.x;
+    block.m_nCellY = b.y;
+    made.m_vBlockPlace.push_back(block);
+    if (b.kept) kept.emplace_back(b.x, b.y);
+  }
+  cStageData stage;
+  EXPECT_EQ(ReadReporting(stage, BodyOf(made)),
+            std::vector<std::string>{Line("m_vBlockPlace の 5 個はステージ 5 x 3 の外のため除きました")});
+  std::vector<std::pair<int, int>> read;
+  for (const cPaletteBlock& block : stage.m_vBlockPlace) read.emplace_back(block.m_nCellX, block.m_nCellY);
+  EXPECT_EQ(read, kept);
+
+  // Nothing outside: nothing dropped, nothing reported.
+  cStageData again;
+  EXPECT_TRUE(ReadReporting(again, BodyOf(stage)).empty());
+  EXPECT_EQ(again.m_vBlockPlace.size(), kept.size());
 }
 
 }  // namespace

@@ -9,12 +9,18 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/report_log.h"
 #include "data/database/database.h"
+#include "data/record/data_reader.h"
+#include "data/record/data_writer.h"
 #include "data/save/progress.h"
 #include "data/save/slot_list.h"
 #include "data/system/system_data.h"
@@ -97,6 +103,11 @@ class DamagedWorldMap : public cDisplayTest {
     g_Progress.m_nMapX = g_WorldMap.m_nStartX;
     g_Progress.m_nMapY = g_WorldMap.m_nStartY;
     g_Progress.m_nLives = 3;
+    WalkOn();
+  }
+
+  // The same walk on the story state g_Progress holds.
+  static void WalkOn() {
     g_GameMgr.m_nFadeSpeed = 90;
     g_GameMgr.m_nPrevScene = SCENE_MAPMENU;
     g_GameMgr.m_nPlayMode = 0;
@@ -121,6 +132,19 @@ class DamagedWorldMap : public cDisplayTest {
       if (line.find(part) != std::string::npos) lines.push_back(line);
     }
     return lines;
+  }
+  // The report log's size, and what it holds from `at` on.
+  static std::size_t LogSize() {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(kReportLog, error);
+    return error ? 0 : static_cast<std::size_t>(size);
+  }
+  static std::string LogFrom(std::size_t at) {
+    std::string text;
+    std::ifstream file(kReportLog, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(at));
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return text;
   }
   static std::vector<std::string> BadIndexLines() {
     std::vector<std::string> lines = LinesSaying("err V[");
@@ -166,8 +190,7 @@ TEST_F(DamagedWorldMap, CellsNamingNoChipKindAreRepairedAndTheMapPlays) {
 }
 
 // Every int32 of the file set to a few bad values: the file is refused, or
-// it loads and the map is walked on without a bad index. (A record whose member or text
-// count runs past its table is the reader's own bad index, reported as the file is read.)
+// it loads and the map is walked on without a bad index, the reading included.
 TEST_F(DamagedWorldMap, NoDamageToOneNumberMakesABadIndexInPlay) {
   const std::int32_t values[] = {-2, 1024, INT32_MIN, INT32_MAX};
   int refused = 0;
@@ -178,15 +201,131 @@ TEST_F(DamagedWorldMap, NoDamageToOneNumberMakesABadIndexInPlay) {
         ++refused;
         continue;
       }
-      const std::size_t readerLines = BadIndexLines().size();
       Walk();
       ++played;
       const std::vector<std::string> bad = BadIndexLines();
-      ASSERT_EQ(bad.size(), readerLines) << "offset " << offset << " := " << value << ": " << bad.back();
+      ASSERT_TRUE(bad.empty()) << "offset " << offset << " := " << value << ": " << bad.front();
     }
   }
   // Most of the file is cells and entry numbers, which are repaired rather than refused.
   EXPECT_GT(played, refused);
+}
+
+// Every int32 of the file, at every byte offset, one up and one down (a chip's member
+// count 3 made 4 among them): the reader refuses the file (start-up then shows its box), or
+// it loads and the map is walked on without a bad index, the reading included. The file is
+// read in memory as start-up reads it, with the report log kept open across variants: the
+// lines each variant adds are looked at.
+TEST_F(DamagedWorldMap, EveryNumberOneUpOrDownIsRefusedOrWalkedOn) {
+  ASSERT_EQ(OpenReportLog(kReportLog), 1);
+  int refused = 0;
+  int walked = 0;
+  std::set<std::string> walkedShapes;
+  for (std::size_t offset = 4; offset + 4 <= m_Pristine.size(); ++offset) {
+    for (const std::int32_t delta : {1, -1}) {
+      std::string bytes = m_Pristine;
+      std::uint32_t value = 0;
+      std::memcpy(&value, bytes.data() + offset, 4);
+      value += static_cast<std::uint32_t>(delta);
+      std::memcpy(bytes.data() + offset, &value, 4);
+      const std::size_t logAt = LogSize();
+      cDataReader in(bytes.data(), bytes.size());
+      in.SetVersion(in.ReadInt32());
+      in.SetName(kWorldMapPath);
+      g_nFileVersion = in.Version();
+      g_WorldMap = cWorldMap();
+      g_WorldMap.Read(in);
+      if (in.Damaged()) {
+        ++refused;
+        continue;
+      }
+      // The reader has brought every cell into the chip list; which chip a cell shows
+      // does not change what the walk indexes. A map that differs from one walked on
+      // before only in its cells is not walked on again.
+      cWorldMap shape = g_WorldMap;
+      std::fill(shape.m_vCell.begin(), shape.m_vCell.end(), 0);
+      cDataWriter out;
+      shape.Write(out);
+      if (!walkedShapes.insert(std::string(out.Bytes().begin(), out.Bytes().end())).second) continue;
+      Walk();
+      ++walked;
+      const std::string added = LogFrom(logAt);
+      ASSERT_EQ(added.find("err V["), std::string::npos) << "offset " << offset << " by " << delta << ":\n" << added;
+      ASSERT_EQ(added.find("err L["), std::string::npos) << "offset " << offset << " by " << delta << ":\n" << added;
+    }
+  }
+  // Most variants change a cell, which the reader repairs; the rest give some hundreds of
+  // maps of their own shape.
+  EXPECT_GT(walked, 500);
+}
+
+// A story save some way into the demo game, every int32 of it at every byte offset one up
+// and one down: the slot is refused when loaded, or the world map is walked on with it
+// without a bad index, the loading included. Variables and clear flags are values play
+// compares and never indexes by: saves that differ from one walked on before only in
+// their values are not walked on again.
+TEST_F(DamagedWorldMap, EveryNumberOfAStorySaveOneUpOrDownIsRefusedOrWalkedOn) {
+  ASSERT_TRUE(Load(m_Pristine));
+  const cWorldMap map = g_WorldMap;
+  g_SlotList.assign(kStorySlotCount, cSlotInfo());
+  cProgress saved;
+  saved.m_nMapX = map.m_nStartX + 1;
+  saved.m_nMapY = map.m_nStartY;
+  saved.m_nLives = 3;
+  saved.m_nScore = 1234;
+  saved.m_nStage = 1;
+  saved.m_nSubStage = 1;
+  saved.m_strStageName = "c01.";
+  saved.m_strRankKey = "c01.";
+  saved.UpdateStageScore("c01.", "c01.", 0, 0, 0, 500);
+  saved.m_ClearFlags.at(1) = 1;
+  saved.m_Vars.at(7) = -42;
+  saved.m_CarriedFlags.at(2) = 1;
+  ASSERT_EQ(saved.SaveSlot(0), 1);
+  char path[MAX_PATH];
+  GetStoryFileName(path, 0);
+  const std::string hostPath = HostPath(path);
+  const std::string pristine = ReadBytes(hostPath);
+  ASSERT_GT(pristine.size(), 8000u);
+
+  int refused = 0;
+  int walked = 0;
+  std::set<std::string> walkedShapes;
+  for (std::size_t offset = 4; offset + 4 <= pristine.size(); ++offset) {
+    for (const std::int32_t delta : {1, -1}) {
+      std::string bytes = pristine;
+      std::uint32_t value = 0;
+      std::memcpy(&value, bytes.data() + offset, 4);
+      value += static_cast<std::uint32_t>(delta);
+      std::memcpy(bytes.data() + offset, &value, 4);
+      // Written in place: the slot's file is there already, the folder listings hold.
+      std::ofstream(hostPath, std::ios::binary | std::ios::trunc) << bytes;
+      const std::size_t logAt = LogSize();
+      g_WorldMap = map;
+      g_SlotList.assign(kStorySlotCount, cSlotInfo());
+      cProgress loaded;
+      if (!loaded.LoadSlot(0)) {
+        ++refused;
+        ASSERT_EQ(LogFrom(logAt).find("err V["), std::string::npos) << "offset " << offset << " by " << delta;
+        continue;
+      }
+      cProgress shape = loaded;
+      std::fill(shape.m_Vars.begin(), shape.m_Vars.end(), 0);
+      std::fill(shape.m_ClearFlags.begin(), shape.m_ClearFlags.end(), 0);
+      cDataWriter out;
+      shape.Write(out);
+      if (walkedShapes.insert(std::string(out.Bytes().begin(), out.Bytes().end())).second) {
+        g_Progress = loaded;
+        WalkOn();
+        ++walked;
+      }
+      const std::string added = LogFrom(logAt);
+      ASSERT_EQ(added.find("err V["), std::string::npos) << "offset " << offset << " by " << delta << ":\n" << added;
+      ASSERT_EQ(added.find("err L["), std::string::npos) << "offset " << offset << " by " << delta << ":\n" << added;
+    }
+  }
+  EXPECT_GT(walked, 100);
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace
