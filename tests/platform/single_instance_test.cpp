@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/win_time.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_F(SingleInstanceTest, TheLockFileLivesInAFolderOfTheUsersOwn) {
 TEST_F(SingleInstanceTest, TakingOverEndsTheRunningPlayerAndHoldsTheLockWithinHalfASecond) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
-  const pid_t first = fork();
+  const pid_t first = ForkTiedToParent();
   ASSERT_GE(first, 0);
   if (first == 0) {
     // The first player: holds the lock, records itself as its window would, and runs on.

@@ -37,6 +37,7 @@
 #include "shell/game_requests.h"
 #include "shell/play_services.h"
 #include "shell/window_data.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_socket_end.h"
 
@@ -417,7 +418,7 @@ unsigned SpinningGameLoop(void*) {
 TEST_F(MainWndTest, AGameThreadThatNeverEndsEndsTheProcessOnceTheCloseHasWaited) {
   SetECLog(1, "EC_Game.txt");
   const DWORD start = timeGetTime();
-  const pid_t child = fork();
+  const pid_t child = ForkTiedToParent();
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (!thGame.Start(SpinningGameLoop, nullptr)) _exit(10);

@@ -38,6 +38,7 @@
 #include "shell/stand_in_scenes.h"
 #include "tests/media/draw_test_util.h"
 #include "tests/support/box_glyph_source.h"
+#include "tests/support/child_process.h"
 #include "tests/support/tool_socket_end.h"
 
 namespace {
@@ -423,7 +424,7 @@ struct cChild {
 cChild Spawn(const std::vector<std::string>& args, const std::string& lockFolder) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return {};
-  const pid_t pid = fork();
+  const pid_t pid = ForkTiedToParent();
   if (pid == 0) {
     dup2(pipeFds[1], STDOUT_FILENO);
     close(pipeFds[0]);
