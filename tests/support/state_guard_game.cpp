@@ -6,6 +6,8 @@
 
 #include "objects/chara.h"
 #include "objects/item.h"
+#include "objects/player.h"
+#include "stage/block_cell.h"
 #include "stage/effect_run_tables.h"
 #include "stage/menu_cursor.h"
 #include "stage/ranking.h"
