@@ -18,6 +18,7 @@
 #include "platform/virtual_keys.h"
 #include "platform/win_time.h"
 #include "platform/win_window.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ std::ostream& operator<<(std::ostream& out, const cReceived& r) {
   return out << "{0x" << std::hex << r.message << std::dec << ", " << r.wParam << ", " << r.lParam << "}";
 }
 
-class MainLoopTest : public ::testing::Test {
+class MainLoopTest : public cGuardedTest {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -55,7 +56,6 @@ class MainLoopTest : public ::testing::Test {
     EndMainLoop();
     DestroyWindow(GetMainWindowHandle());
     CloseDisplayWindow();
-    ClearPostedMessages();
   }
   static Uint32 WindowId() { return SDL_GetWindowID(DisplaySdlWindow()); }
   static SDL_Event WindowEvent(Uint8 kind, int data1 = 0, int data2 = 0) {

@@ -17,6 +17,7 @@
 
 #include "platform/win_time.h"
 #include "tests/support/child_process.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class cSavedVariables {
   std::vector<std::pair<std::string, std::optional<std::string>>> m_Saved;
 };
 
-class SingleInstanceTest : public ::testing::Test {
+class SingleInstanceTest : public cGuardedTest {
  protected:
   void SetUp() override {
     m_Folder = std::filesystem::temp_directory_path() /
@@ -53,7 +54,6 @@ class SingleInstanceTest : public ::testing::Test {
     SetInstanceLockFolder(m_Folder.c_str());
   }
   void TearDown() override {
-    SetInstanceLockFolder(nullptr);
     std::filesystem::remove_all(m_Folder);
   }
   std::filesystem::path m_Folder;
