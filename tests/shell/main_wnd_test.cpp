@@ -111,7 +111,6 @@ class MainWndTest : public cTempDirTest {
     OverrideWindowMetrics(&metrics);
     const POINT cursor{0, 0};
     OverrideCursorPos(&cursor);
-    m_SavedIni = g_SystemIni;
     g_Services = cServiceLog();
     SetPlayServices(FakeServices());
     MakeFile("user_data/keep", "");
@@ -123,18 +122,6 @@ class MainWndTest : public cTempDirTest {
   void TearDown() override {
     if (IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
     for (cThread* thread : {&thGame, &thPause, &thRanking, &thLoad}) thread->Exit();
-    ResetShutdown();
-    ClearPostedMessages();
-    SetPlayServices(cPlayServices());
-    g_SystemIni = m_SavedIni;
-    g_bGameRunning = 0;
-    g_bActive = 0;
-    g_bTestPlay = 0;
-    g_Progress.m_strStageName.clear();
-    g_StageData.m_strPath.clear();
-    g_hWnd = nullptr;
-    OverrideWindowMetrics(nullptr);
-    OverrideCursorPos(nullptr);
     cTempDirTest::TearDown();
   }
 
@@ -162,9 +149,6 @@ class MainWndTest : public cTempDirTest {
 
   HWND m_hWnd = nullptr;
   cDialogScript script;
-
- private:
-  cSystemIni m_SavedIni;
 };
 
 std::vector<std::string> Lines(const std::string& text) {

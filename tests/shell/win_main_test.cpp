@@ -58,20 +58,6 @@ class WinMainTest : public cTempDirTest {
     MarkMainThread();
     InstallStandInScenes();
   }
-  void TearDown() override {
-    // A run leaves shutdown begun, and one that ended without its close sequence its main
-    // window and queued messages, where the next test of this process would meet them.
-    if (GetMainWindowHandle() != nullptr) DestroyWindow(GetMainWindowHandle());
-    g_hWnd = nullptr;
-    ClearPostedMessages();
-    ResetShutdown();
-    SetFrameLimit(0);
-    SetSceneCreator(nullptr);
-    SetInstanceLockFolder(nullptr);
-    unsetenv(kToolSocketVariable);
-    g_bTestPlay = 0;
-    cTempDirTest::TearDown();
-  }
   std::string ReportLog() const { return ReadBytes("Report_Game.txt"); }
   static std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -287,10 +273,6 @@ class MessageLoopTest : public cTempDirTest {
     g_Dispatched.clear();
     ASSERT_NE(CreateWindowExA(0, "", WS_POPUP, 0, 0, 640, 480, nullptr, WinMainTestRecordingProc), nullptr);
   }
-  void TearDown() override {
-    DestroyWindow(GetMainWindowHandle());
-    cTempDirTest::TearDown();
-  }
 };
 
 TEST_F(MessageLoopTest, TheExitCodeIsTheQuitMessagesAndLaterMessagesStayQueued) {
@@ -328,10 +310,6 @@ class GameLoopTest : public cDisplayTest {
   }
   void TearDown() override {
     thGame.Exit();
-    SetFrameLimit(0);
-    g_bActive = 0;
-    g_GameMgr.DeleteAllScenes();
-    SetSceneCreator(nullptr);
     cDisplayTest::TearDown();
   }
   // Waits (at most five seconds) until the game loop has asked the window to close.
