@@ -131,6 +131,27 @@ TEST_F(MainLoopTest, AShownWindowIsActiveWithoutAFocusToGive) {
   }
 }
 
+// What a main window is told of its activation is its own: a main window made after
+// another one (a second run in one process) that was told it is active hears neither of
+// that window's activation nor of its end, only of its own once its display window shows.
+TEST_F(MainLoopTest, ANewMainWindowHearsOnlyOfItsOwnActivation) {
+  const auto activations = [] {
+    std::vector<cReceived> found;
+    for (const cReceived& r : g_Received)
+      if (r.message == WM_ACTIVATEAPP) found.push_back(r);
+    return found;
+  };
+  DestroyWindow(GetMainWindowHandle());
+  CloseDisplayWindow();
+  ASSERT_NE(CreateWindowExA(0, "", WS_POPUP | WS_CAPTION, 0, 0, 640, 480, nullptr, RecordingProc), nullptr);
+  g_Received.clear();
+  PumpMainWindowEvents(0);
+  EXPECT_EQ(activations(), std::vector<cReceived>{});
+  ASSERT_EQ(OpenDisplayWindow(DisplayWindowOptions()), 1) << DisplayWindowError();
+  PumpMainWindowEvents(0);
+  EXPECT_EQ(activations(), (std::vector<cReceived>{{WM_ACTIVATEAPP, 1, 0}}));
+}
+
 // Another thread queues work while the main thread waits for a long time; the wait must
 // end at once rather than at its limit.
 TEST_F(MainLoopTest, WorkFromAnotherThreadEndsTheWaitAtOnce) {
