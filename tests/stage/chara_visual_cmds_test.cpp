@@ -41,9 +41,6 @@ class CharaVisualCmds : public cGuardedTest {
     BuildCharaEffectTables(g_CharaEffectFwd, g_CharaEffectRev);
     ClearPostedMessages();
   }
-  void TearDown() override {
-    g_lpSceneGame = nullptr;
-  }
   cChara m_Chara;
 };
 
