@@ -26,6 +26,8 @@ std::atomic<bool> g_bTerminationRequested{false};
 // A box's loop took the request: the main window's close is still to be asked for.
 std::atomic<bool> g_bCloseOwed{false};
 bool g_bReportedActive = false;
+// The main window the activation was reported to.
+HWND g_ReportedTo = nullptr;
 
 // Any thread. One wake event at a time is enough: the loop looks at its whole queue once
 // woken, so a burst of posts costs one event, not one each.
@@ -62,7 +64,14 @@ bool IsApplicationActive() {
 // Activation follows the window's state rather than single events, so that a focus
 // change seen by a dialog's own event loop is not lost to the game.
 void ReportActivation() {
-  if (GetMainWindowHandle() == nullptr) return;
+  const HWND window = GetMainWindowHandle();
+  if (window == nullptr) return;
+  // A main window that was never told anything starts inactive: it hears of its activation
+  // when it comes, and never of the end of an activation it did not hear of.
+  if (window != g_ReportedTo) {
+    g_ReportedTo = window;
+    g_bReportedActive = false;
+  }
   const bool active = IsApplicationActive();
   if (active == g_bReportedActive) return;
   g_bReportedActive = active;
@@ -135,6 +144,9 @@ void BeginMainLoop() {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
   g_bWakePending.store(false);
+  // The main window of this loop has been told nothing yet, whatever a loop before it last
+  // reported to its own window.
+  g_ReportedTo = nullptr;
   SetMainQueueWakeHook(WakeMainLoop);
 }
 

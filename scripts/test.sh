@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs, builds the player, its tests and benchmarks in Release,
-# runs every test, then the player itself on the demo game for 120 frames. With --sanitize
+# runs every test (and once more each test program whole, its tests in a shuffled order),
+# then the player itself on the demo game for 120 frames. With --sanitize
 # the same runs built with AddressSanitizer and UndefinedBehaviorSanitizer, in a build
 # folder of its own. With --tsan only the tests whose code runs threads (tests/threads/ and
 # the sound tests, tests/sound/), built with ThreadSanitizer in build-tsan, and run. Every
@@ -42,6 +43,9 @@ fi
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DTOVREL_WERROR=ON "$unity" "${flags[@]}" "${cache_args[@]}"
 cmake --build "$dir" -j "$jobs"
 ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+# The plain run then runs each test program whole, its tests shuffled by a printed seed:
+# ctest's process per test hides a test that depends on what an earlier one left.
+if [ "$dir" = build ]; then bash scripts/shuffled_tests.sh "$dir" "$jobs"; fi
 
 # The player on the demo game without a person: 120 frames under SDL's dummy drivers, after
 # which it closes itself through its normal close sequence and must exit with 0. Its

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win_time.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
@@ -16,18 +17,13 @@ DWORD Clock() { return g_dwNow; }
 bool g_bDirect3D = true;
 bool IsDirect3D() { return g_bDirect3D; }
 
-class FrameTiming : public ::testing::Test {
+class FrameTiming : public cGuardedTest {
  protected:
   void SetUp() override {
     g_dwNow = 0;
     g_bDirect3D = true;
     SetTimeSource(Clock);
     SetFrameTimingDirect3DQuery(IsDirect3D);
-    ResetFrameTiming();
-  }
-  void TearDown() override {
-    SetTimeSource(nullptr);
-    SetFrameTimingDirect3DQuery(nullptr);
     ResetFrameTiming();
   }
 };

@@ -8,18 +8,18 @@
 #include "app/report_log.h"
 #include "platform/message_box.h"
 #include "platform/message_queue.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
 const char kErrorCaption[] = "\x83\x47\x83\x89\x81\x5B";  // "エラー" in CP932
 
-class MessageBoxesTest : public ::testing::Test {
+class MessageBoxesTest : public cGuardedTest {
  protected:
   void SetUp() override {
     SetECLog(0, "EC_Game.txt");
     ClearPostedMessages();
   }
-  void TearDown() override { ClearPostedMessages(); }
   cRecordingMessageBoxes boxes;
 };
 

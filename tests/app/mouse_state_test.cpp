@@ -4,10 +4,11 @@
 
 #include "platform/key_state.h"
 #include "platform/win_types.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
-class MouseStateTest : public ::testing::Test {
+class MouseStateTest : public cGuardedTest {
  protected:
   void SetUp() override {
     SetKeyHeld(VK_LBUTTON, false);

@@ -69,10 +69,6 @@ class DatabaseLoadTest : public cTempDirTest {
     g_Database.Reset();
     ClearPostedMessages();
   }
-  void TearDown() override {
-    g_Database.Reset();
-    cTempDirTest::TearDown();
-  }
   void WriteGame() {
     m_Game = MakeGameDatabase();
     ASSERT_EQ(SaveDatabaseFiles(m_Game), 1);

@@ -28,11 +28,6 @@ class DatabaseRangesTest : public cTempDirTest {
     g_bStripCR = 1;
     g_Database.Reset();
   }
-  void TearDown() override {
-    g_Database.Reset();
-    ClearPostedMessages();
-    cTempDirTest::TearDown();
-  }
 };
 
 TEST_F(DatabaseRangesTest, NumbersOutsideTheirRangesAreClampedWithOneLineEach) {

@@ -2,13 +2,13 @@
 
 #include "data/database/database.h"
 #include "data/common/database_list_sizes.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
-class DatabaseSizesTest : public ::testing::Test {
+class DatabaseSizesTest : public cGuardedTest {
  protected:
   void SetUp() override { g_Database.Reset(); }
-  void TearDown() override { g_Database.Reset(); }
 };
 
 TEST_F(DatabaseSizesTest, SizeOfEachListByKind) {

@@ -10,16 +10,16 @@
 #include "data/database/effect_kind_tables.h"
 #include "data/database/frame_tables.h"
 #include "platform/message_queue.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
-class DatabaseTablesTest : public ::testing::Test {
+class DatabaseTablesTest : public cGuardedTest {
  protected:
   void SetUp() override {
     g_Database.Reset();
     ClearPostedMessages();
   }
-  void TearDown() override { g_Database.Reset(); }
 };
 
 cAnimeFrame DatabaseTablesTestAnimeFrame(int pattern, int time, int hold) {

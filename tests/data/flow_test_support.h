@@ -19,11 +19,12 @@
 #include "platform/message_queue.h"
 #include "tests/support/byte_builder.h"
 #include "tests/support/database_sizes_fixture.h"
+#include "tests/support/state_guard.h"
 
 // Every database and palette list long enough that no index of the tests is repaired,
 // unless a test shortens one (sword types without frames, so swords run 0); test flows
 // removed; files of the current version.
-class FlowRecordTest : public ::testing::Test {
+class FlowRecordTest : public cGuardedTest {
  protected:
   static constexpr int kRoomyList = 100;
 
@@ -37,13 +38,6 @@ class FlowRecordTest : public ::testing::Test {
     ClearPostedMessages();
   }
 
-  void TearDown() override {
-    g_nFileVersion = g_nDataVersion;
-    RestoreDatabaseAndPalettes();
-    g_bTestPlay = 0;
-    g_SystemData.m_bKeepTestFlows = 0;
-    ClearPostedMessages();
-  }
 
   template <typename Record>
   static std::vector<std::uint8_t> BytesOf(Record& record) {

@@ -90,10 +90,6 @@ class GameWriterTest : public cTempDirTest {
     g_bStripCR = 1;
     ResetGlobals();
   }
-  void TearDown() override {
-    ResetGlobals();
-    cTempDirTest::TearDown();
-  }
 };
 
 TEST_F(GameWriterTest, WrittenGameLoadsBackThroughTheStartUpLoaders) {

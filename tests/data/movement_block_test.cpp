@@ -50,26 +50,26 @@ cEdMove Sample() {
   return m;
 }
 
-// The body of a movement block as a file of `version` stores it, laid out from the table
-// of the file format (not from the class's registration).
-Bytes MoveBody(int version, const cEdMove& m) {
-  const auto at = [version](unsigned from) { return static_cast<unsigned>(version) >= from; };
-  const int n = 33 - !at(158) - !at(159) - 2 * !at(162) - !at(767);
-  cByteBuilder b;
-  b.Count(n).I8(m.m_nMode).I8(m.m_nDir).I16(m.m_nAngle).I16(m.m_nAngleStep);
-  if (at(158)) b.I8(m.m_bMirrorAngle);
-  b.I8(m.m_bUseX).I8(m.m_bUseY).I16(m.m_nTargetXbl).I16(m.m_nTargetYbl).I16(m.m_nTargetXdot).I16(m.m_nTargetYdot);
-  b.I8(m.m_nCoordKind).I8(m.m_bTimeToTarget).I8(m.m_bLockX).I8(m.m_bLockY).I8(m.m_bMirrorX).I8(m.m_bMirrorY);
-  b.I8(m.m_bFlipWithFacing).I8(m.m_bStopAtTarget);
-  if (at(162)) b.I8(m.m_bKeepFacing);
-  b.I8(m.m_nSpeedMode).I16(m.m_nSpeed).I16(m.m_nSpeedStep).I16(m.m_nDist).I16(m.m_nDistStep);
-  if (at(159)) b.I8(m.m_nDistUnit);
-  b.I16(m.m_nHoming).I16(m.m_nHomingStep).I8(m.m_bInertia).I16(m.m_nAccel).F64(m.m_fBrake);
-  if (at(162)) b.I8(m.m_bWithAnime);
-  if (at(767)) b.I8(m.m_nTargetSlot);
-  b.Count(0);
-  return b.Get();
+// The members of a movement block as the files store them.
+const std::vector<cBodyField<cEdMove>>& MoveLayout() {
+  using M = cEdMove;
+  static const std::vector<cBodyField<M>> layout = {
+      Field(&M::m_nMode),          Field(&M::m_nDir),          Field(&M::m_nAngle),
+      Field(&M::m_nAngleStep),     Field(&M::m_bMirrorAngle, 158), Field(&M::m_bUseX),
+      Field(&M::m_bUseY),          Field(&M::m_nTargetXbl),    Field(&M::m_nTargetYbl),
+      Field(&M::m_nTargetXdot),    Field(&M::m_nTargetYdot),   Field(&M::m_nCoordKind),
+      Field(&M::m_bTimeToTarget),  Field(&M::m_bLockX),        Field(&M::m_bLockY),
+      Field(&M::m_bMirrorX),       Field(&M::m_bMirrorY),      Field(&M::m_bFlipWithFacing),
+      Field(&M::m_bStopAtTarget),  Field(&M::m_bKeepFacing, 162), Field(&M::m_nSpeedMode),
+      Field(&M::m_nSpeed),         Field(&M::m_nSpeedStep),    Field(&M::m_nDist),
+      Field(&M::m_nDistStep),      Field(&M::m_nDistUnit, 159), Field(&M::m_nHoming),
+      Field(&M::m_nHomingStep),    Field(&M::m_bInertia),      Field(&M::m_nAccel),
+      Field(&M::m_fBrake),         Field(&M::m_bWithAnime, 162), Field(&M::m_nTargetSlot, 767),
+  };
+  return layout;
 }
+
+Bytes MoveBody(int version, const cEdMove& m) { return LaidOutBody(MoveLayout(), version, m); }
 
 // The members that versions before 811 lack or convert.
 using GatedValues = std::tuple<std::int8_t, std::int8_t, std::int8_t, std::int8_t, std::int8_t>;

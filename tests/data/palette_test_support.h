@@ -19,6 +19,7 @@
 #include "platform/message_queue.h"
 #include "tests/support/byte_builder.h"
 #include "tests/support/database_sizes_fixture.h"
+#include "tests/support/state_guard.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -41,7 +42,7 @@ inline void ResetPaletteWorld(int databaseLength) {
   ClearPostedMessages();
 }
 
-class PaletteTest : public ::testing::Test {
+class PaletteTest : public cGuardedTest {
  protected:
   void SetUp() override { ResetPaletteWorld(kRoomyDatabaseList); }
   void TearDown() override { ResetPaletteWorld(0); }

@@ -108,21 +108,10 @@ class ProgressTest : public cRecordReadTest {
  protected:
   void SetUp() override {
     cRecordReadTest::SetUp();
-    m_SavedSystem = g_SystemData;
-    m_SavedMap = g_WorldMap;
     g_SystemData = cSystemData();
     g_SystemData.m_nChallengeCount = 2;
     g_WorldMap = cWorldMap();
   }
-  void TearDown() override {
-    g_SystemData = m_SavedSystem;
-    g_WorldMap = m_SavedMap;
-    cRecordReadTest::TearDown();
-  }
-
- private:
-  cSystemData m_SavedSystem;
-  cWorldMap m_SavedMap;
 };
 
 TEST_F(ProgressTest, NewGameWritesItsDefaultsInFileLayout) {

@@ -16,8 +16,56 @@
 #include "data/record/data_record.h"
 #include "data/record/data_writer.h"
 #include "platform/message_queue.h"
+#include "tests/support/byte_builder.h"
+#include "tests/support/state_guard.h"
 
 using Bytes = std::vector<std::uint8_t>;
+
+// A block's members as the files store them, a row per member: the first file version that
+// stores it (0: every version) and how its bytes are written. The tests lay a block's body
+// out from such a table, taken from the file format, not from the class's registration.
+template <typename Record>
+struct cBodyField {
+  unsigned nFrom = 0;
+  std::function<void(cByteBuilder&, const Record&)> write;
+};
+
+namespace record_test_detail {
+template <typename T>
+void Put(cByteBuilder& b, T value) {
+  if constexpr (std::is_same_v<T, double>) b.F64(value);
+  else if constexpr (sizeof(T) == 1) b.I8(static_cast<std::int8_t>(value));
+  else if constexpr (sizeof(T) == 2) b.I16(static_cast<std::int16_t>(value));
+  else b.I32(static_cast<std::int32_t>(value));
+}
+}  // namespace record_test_detail
+
+// A member stored from version `from` on, in as many bytes as it has.
+template <typename Record, typename T>
+cBodyField<Record> Field(T Record::*member, unsigned from = 0) {
+  return {from, [member](cByteBuilder& b, const Record& r) { record_test_detail::Put(b, r.*member); }};
+}
+// An array member: one member of the count, its elements in order.
+template <typename Record, typename T, std::size_t N>
+cBodyField<Record> Field(T (Record::*member)[N], unsigned from = 0) {
+  return {from, [member](cByteBuilder& b, const Record& r) {
+            for (const T& value : r.*member) record_test_detail::Put(b, value);
+          }};
+}
+
+// The body of a block as a file of `version` stores it: the number of members the version
+// stores, each of them in order, then the empty count of the lists after them.
+template <typename Record>
+Bytes LaidOutBody(const std::vector<cBodyField<Record>>& layout, int version, const Record& record) {
+  cByteBuilder members;
+  int n = 0;
+  for (const cBodyField<Record>& row : layout)
+    if (static_cast<unsigned>(version) >= row.nFrom) {
+      row.write(members, record);
+      ++n;
+    }
+  return cByteBuilder().Count(n).Bytes(members.Get()).Count(0).Get();
+}
 
 // The bytes `record` writes.
 template <typename Record>
@@ -113,15 +161,10 @@ void ExpectHolderCopies(Holder& source, Holder& target, Member Block::*member, s
 
 // Files of the current version and no posted messages while a test runs; the file version
 // of before afterwards.
-class cRecordReadTest : public ::testing::Test {
+class cRecordReadTest : public cGuardedTest {
  protected:
   void SetUp() override {
-    m_nSavedFileVersion = g_nFileVersion;
     g_nFileVersion = g_nDataVersion;
-    ClearPostedMessages();
-  }
-  void TearDown() override {
-    g_nFileVersion = m_nSavedFileVersion;
     ClearPostedMessages();
   }
 
@@ -166,7 +209,4 @@ class cRecordReadTest : public ::testing::Test {
   bool m_bDamaged = false;
   DATADAMAGE m_Damage = DATADAMAGE_NONE;
   std::size_t m_nLeft = 0;
-
- private:
-  int m_nSavedFileVersion = 0;
 };

@@ -52,10 +52,6 @@ class SaveFilesTest : public cTempDirTest {
  protected:
   void SetUp() override {
     cTempDirTest::SetUp();
-    m_SavedSystem = g_SystemData;
-    m_SavedMap = g_WorldMap;
-    m_SavedSlots = g_SlotList;
-    m_SavedOptions = g_OptionData;
     g_SystemData = cSystemData();
     g_SystemData.m_nChallengeCount = 3;
     g_SystemData.m_bInfiniteLives = {0, 0, 0, 0};
@@ -65,20 +61,6 @@ class SaveFilesTest : public cTempDirTest {
     for (const char* folder : {"user_data", "user_data\\story", "user_data\\challenge"})
       ASSERT_EQ(MakeDirectory(folder), 1);
   }
-  void TearDown() override {
-    EndDiskSpaceSimulation();
-    g_SystemData = m_SavedSystem;
-    g_WorldMap = m_SavedMap;
-    g_SlotList = m_SavedSlots;
-    g_OptionData = m_SavedOptions;
-    cTempDirTest::TearDown();
-  }
-
- private:
-  cSystemData m_SavedSystem;
-  cWorldMap m_SavedMap;
-  std::vector<cSlotInfo> m_SavedSlots;
-  cOptionData m_SavedOptions;
 };
 
 TEST_F(SaveFilesTest, StorySlotsRoundTripUnderTheirFileNames) {

@@ -89,40 +89,37 @@ cEdShot ShotBlockTestSample() {
   return s;
 }
 
-// The body of a shot block as a file of `version` stores it, laid out from the table of
-// the file format (not from the class's registration).
-Bytes ShotBody(int version, const cEdShot& s) {
-  const auto at = [version](unsigned from) { return static_cast<unsigned>(version) >= from; };
-  const int n = 64 - !at(671) - 2 * !at(767) - !at(158) - !at(211) - 3 * !at(213) - !at(636) - !at(197) - 2 * !at(762);
-  cByteBuilder b;
-  b.Count(n).I8(s.m_nCount).I8(s.m_nFormation);
-  for (std::int16_t v : s.m_nFormParam) b.I16(v);
-  if (at(671)) b.I8(s.m_nFormOrigin);
-  b.I8(s.m_nDir).I8(s.m_bAimTarget);
-  if (at(767)) b.I8(s.m_nAimSlot);
-  b.I16(s.m_nAngle).I16(s.m_nAngleStep);
-  if (at(158)) b.I8(s.m_bMirrorAngle);
-  b.I16(s.m_nSpread).I8(s.m_bTurnFormation).I8(s.m_nCopies);
-  b.I16(s.m_nOffsetX).I16(s.m_nOffsetXStep).I16(s.m_nOffsetY).I16(s.m_nOffsetYStep);
-  b.I8(s.m_bMirrorOffsetX).I8(s.m_bMirrorOffsetY).I16(s.m_nGraphic).I8(s.m_nZ).I8(s.m_bHidden);
-  b.I8(s.m_bFirerSide).I8(s.m_nSide).I8(s.m_nShotOpt25).I8(s.m_nScale).I8(s.m_nShotOpt27).I8(s.m_nTrajectory);
-  for (std::int16_t v : s.m_nTrajParam) b.I16(v);
-  if (at(767)) b.I8(s.m_nTrajSlot);
-  if (at(211)) b.I8(s.m_bScrollSync);
-  b.I16(s.m_nSpeed).I16(s.m_nSpeedStep);
-  if (at(213)) b.I8(s.m_bAccelerate).I16(s.m_nAccel).I16(s.m_nAccelStep);
-  b.I16(s.m_nRange).I8(s.m_bRangeLimit).I16(s.m_nRangeStep).I8(s.m_bStopAtRange);
-  b.I8(s.m_bLifeLimit).I16(s.m_nLife).I16(s.m_nLifeStep);
-  b.I8(s.m_bPassBlocks).I8(s.m_bPierceChara);
-  if (at(636)) b.I8(s.m_bPierceBlockChara);
-  b.I8(s.m_bErasable).I8(s.m_nVanish).I32(s.m_nPower).I16(s.m_nShotOpt50).I8(s.m_nImpact).I16(s.m_nEffect);
-  b.I8(s.m_nItemPalette).I16(s.m_nItemIndex).I8(s.m_nBlockSummonMode).I8(s.m_bBlockRefusePlayer);
-  if (at(197)) b.I8(s.m_bBlockRefuseChara);
-  b.I8(s.m_nSummonPalette).I16(s.m_nSummonIndex).I8(s.m_nSummonSide).I8(s.m_bNoScore).I8(s.m_bSummonReverse);
-  if (at(762)) b.I8(s.m_bAttack).I8(s.m_nAttackID);
-  b.Count(0);
-  return b.Get();
+// The members of a shot block as the files store them.
+const std::vector<cBodyField<cEdShot>>& ShotLayout() {
+  using S = cEdShot;
+  static const std::vector<cBodyField<S>> layout = {
+      Field(&S::m_nCount),            Field(&S::m_nFormation),          Field(&S::m_nFormParam),
+      Field(&S::m_nFormOrigin, 671),
+      Field(&S::m_nDir),              Field(&S::m_bAimTarget),          Field(&S::m_nAimSlot, 767),
+      Field(&S::m_nAngle),            Field(&S::m_nAngleStep),          Field(&S::m_bMirrorAngle, 158),
+      Field(&S::m_nSpread),           Field(&S::m_bTurnFormation),      Field(&S::m_nCopies),
+      Field(&S::m_nOffsetX),          Field(&S::m_nOffsetXStep),        Field(&S::m_nOffsetY),
+      Field(&S::m_nOffsetYStep),      Field(&S::m_bMirrorOffsetX),      Field(&S::m_bMirrorOffsetY),
+      Field(&S::m_nGraphic),          Field(&S::m_nZ),                  Field(&S::m_bHidden),
+      Field(&S::m_bFirerSide),        Field(&S::m_nSide),               Field(&S::m_nShotOpt25),
+      Field(&S::m_nScale),            Field(&S::m_nShotOpt27),          Field(&S::m_nTrajectory),
+      Field(&S::m_nTrajParam),        Field(&S::m_nTrajSlot, 767),    Field(&S::m_bScrollSync, 211),    Field(&S::m_nSpeed),
+      Field(&S::m_nSpeedStep),        Field(&S::m_bAccelerate, 213),    Field(&S::m_nAccel, 213),
+      Field(&S::m_nAccelStep, 213),   Field(&S::m_nRange),              Field(&S::m_bRangeLimit),
+      Field(&S::m_nRangeStep),        Field(&S::m_bStopAtRange),        Field(&S::m_bLifeLimit),
+      Field(&S::m_nLife),             Field(&S::m_nLifeStep),           Field(&S::m_bPassBlocks),
+      Field(&S::m_bPierceChara),      Field(&S::m_bPierceBlockChara, 636), Field(&S::m_bErasable),
+      Field(&S::m_nVanish),           Field(&S::m_nPower),              Field(&S::m_nShotOpt50),
+      Field(&S::m_nImpact),           Field(&S::m_nEffect),             Field(&S::m_nItemPalette),
+      Field(&S::m_nItemIndex),        Field(&S::m_nBlockSummonMode),    Field(&S::m_bBlockRefusePlayer),
+      Field(&S::m_bBlockRefuseChara, 197), Field(&S::m_nSummonPalette), Field(&S::m_nSummonIndex),
+      Field(&S::m_nSummonSide),       Field(&S::m_bNoScore),            Field(&S::m_bSummonReverse),
+      Field(&S::m_bAttack, 762),      Field(&S::m_nAttackID, 762),
+  };
+  return layout;
 }
+
+Bytes ShotBody(int version, const cEdShot& s) { return LaidOutBody(ShotLayout(), version, s); }
 
 // The members that versions before 811 lack or convert.
 using ShotBlockTestGatedValues = std::tuple<std::int8_t, std::int8_t, std::int8_t, std::int8_t, std::int8_t, std::int8_t,
@@ -140,10 +137,6 @@ class ShotBlockTest : public cRecordReadTest {
   void SetUp() override {
     SetDatabaseSize(DBKIND_EFFECT, 100);
     cRecordReadTest::SetUp();
-  }
-  void TearDown() override {
-    RestoreDatabaseAndPalettes();
-    cRecordReadTest::TearDown();
   }
 };
 

@@ -126,10 +126,6 @@ TEST_F(StageDamageTest, EveryCutShortBodyFailsTheRead) {
 
 class StageCorruptionTest : public cTempDirTest {
  protected:
-  void TearDown() override {
-    RestoreDatabaseAndPalettes();
-    cTempDirTest::TearDown();
-  }
 };
 
 // Any single byte of a body may be wrong: reading never crashes, and the stage that

@@ -49,12 +49,6 @@ class StageLoad : public cTempDirTest {
     g_StageDataOrg = cStageData();
     SetECLog(0, "EC_Game.txt");
   }
-  void TearDown() override {
-    g_StageData = cStageData();
-    g_StageDataOrg = cStageData();
-    g_Database.Reset();
-    cTempDirTest::TearDown();
-  }
   // Writes the game and loads its databases, as start-up has them before any stage.
   void Write(const cGameContent& game) {
     ASSERT_EQ(WriteGame(game), 1);

@@ -17,6 +17,7 @@
 #include "data/stage/stage_data.h"
 #include "tests/support/byte_builder.h"
 #include "tests/support/database_sizes_fixture.h"
+#include "tests/support/state_guard.h"
 
 namespace stage_test {
 
@@ -154,16 +155,12 @@ std::vector<std::uint8_t> BodyOf(T& record) {
 
 // Reads and writes stage bodies at a chosen file version; the Bgm database holds two
 // entries unless a test says otherwise.
-class cStageTest : public ::testing::Test {
+class cStageTest : public cGuardedTest {
  protected:
   void SetUp() override {
     g_nFileVersion = g_nDataVersion;
     g_bStripCR = 1;
     SetBgmCount(2);
-  }
-  void TearDown() override {
-    g_nFileVersion = g_nDataVersion;
-    RestoreDatabaseAndPalettes();
   }
 
   static void SetBgmCount(int n) { SetDatabaseSize(DBKIND_BGM, n); }

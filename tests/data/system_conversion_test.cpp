@@ -9,6 +9,7 @@
 #include "platform/message_queue.h"
 #include "tests/data/system_file_image.h"
 #include "tests/support/database_sizes_fixture.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using sysimage::cSysFileImage;
 using Texts = std::vector<std::string>;
 using Flags = std::vector<std::uint8_t>;
 
-class SystemConversionTest : public ::testing::Test {
+class SystemConversionTest : public cGuardedTest {
  protected:
   void SetUp() override {
     SetDatabaseSize(DBKIND_BGM, 10);
@@ -30,10 +31,6 @@ class SystemConversionTest : public ::testing::Test {
     poison.SceneBgmLoop = {9, 9, 9, 9};
     poison.ModeRanking[0].Result = {1, 1, 1};
     ASSERT_TRUE(ReadAt(m_Rec, 811, poison));
-  }
-  void TearDown() override {
-    RestoreDatabaseAndPalettes();
-    g_nFileVersion = g_nDataVersion;
   }
   static bool ReadAt(cSystemData& rec, int version, cSysFileImage image) {
     image.nVersion = version;

@@ -76,7 +76,7 @@ cSysFileImage NewRecordImage() {
   return f;
 }
 
-class SystemDataTest : public ::testing::Test {
+class SystemDataTest : public cGuardedTest {
  protected:
   void SetUp() override {
     g_nFileVersion = g_nDataVersion;
@@ -84,7 +84,6 @@ class SystemDataTest : public ::testing::Test {
     SetDatabaseSize(DBKIND_BGM, 10);
     ClearPostedMessages();
   }
-  void TearDown() override { RestoreDatabaseAndPalettes(); }
   // Reads a body as a file of `version` would hold it; true unless the data is damaged.
   bool ReadAt(cSystemData& rec, int version, const std::vector<std::uint8_t>& body) {
     g_nFileVersion = version;
@@ -305,10 +304,6 @@ class SystemDataFileTest : public cTempDirTest {
     g_bFileTooNew = 0;
     SetDatabaseSize(DBKIND_BGM, 10);
     ASSERT_EQ(OpenReportLog("Report_Game.txt"), 1);
-  }
-  void TearDown() override {
-    RestoreDatabaseAndPalettes();
-    cTempDirTest::TearDown();
   }
 };
 

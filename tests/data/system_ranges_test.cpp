@@ -27,11 +27,6 @@ class SystemRangesTest : public cTempDirTest {
     cTempDirTest::SetUp();
     SetDatabaseSize(DBKIND_BGM, 4);
   }
-  void TearDown() override {
-    RestoreDatabaseAndPalettes();
-    g_nFileVersion = g_nDataVersion;
-    cTempDirTest::TearDown();
-  }
 };
 
 TEST_F(SystemRangesTest, NumbersOutsideTheirRangesAreClampedWithOneLineEach) {

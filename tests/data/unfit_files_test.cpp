@@ -55,12 +55,6 @@ class UnfitFilesTest : public cTempDirTest {
     std::filesystem::create_directories("data/stg4");
     std::filesystem::create_directories("data/database");
   }
-  void TearDown() override {
-    g_SystemData = cSystemData();
-    g_StageData = cStageData();
-    RestoreDatabaseAndPalettes();
-    cTempDirTest::TearDown();
-  }
 
   static std::string Report() { return ReadBytes("Report_Game.txt"); }
 

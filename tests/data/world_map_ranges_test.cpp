@@ -22,10 +22,6 @@ constexpr const char* kWorldMapRangesFile = "data\\WorldMap.dat";
 
 class WorldMapRangesTest : public cTempDirTest {
  protected:
-  void TearDown() override {
-    g_nFileVersion = g_nDataVersion;
-    cTempDirTest::TearDown();
-  }
 };
 
 // A 20 x 15 map with two worlds of two entries each.

@@ -62,7 +62,6 @@ class ChallengeSceneTest : public cTempDirTest {
     game.Stages[0].strName = "c01-1";
     ASSERT_EQ(WriteGame(game), 1);
     ASSERT_EQ(g_Database.Load(), 1);
-    m_SavedSystem = g_SystemData;
     g_SystemData.m_Lives = {3, 4, 5, 6};
     g_SystemData.m_bInfiniteLives = {0, 0, 0, 0};
     g_SystemData.m_nChallengeCount = 3;
@@ -83,12 +82,6 @@ class ChallengeSceneTest : public cTempDirTest {
   }
   void TearDown() override {
     delete m_pScene;
-    g_SystemData = m_SavedSystem;
-    g_Progress = cProgress();
-    g_StageData = cStageData();
-    g_StageDataOrg = cStageData();
-    g_Database.Reset();
-    g_MenuCursor.Reset();
     cTempDirTest::TearDown();
   }
 
@@ -100,9 +93,6 @@ class ChallengeSceneTest : public cTempDirTest {
 
   cSceneChallenge* m_pScene = nullptr;
   cRecordingMessageBoxes boxes;
-
- private:
-  cSystemData m_SavedSystem;
 };
 
 TEST_F(ChallengeSceneTest, TheDecisionStartsTheStageUnderTheCursor) {

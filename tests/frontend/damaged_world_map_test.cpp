@@ -48,34 +48,16 @@ class DamagedWorldMap : public cDisplayTest {
     cDisplayTest::SetUp();
     // 8 bits a pixel under DirectDraw: the quickest surfaces to make, scene after scene.
     ASSERT_TRUE(Bring(kAllConfigs[3]));
-    m_SavedSystem = g_SystemData;
-    m_SavedMap = g_WorldMap;
-    m_SavedProgress = g_Progress;
-    m_SavedSlots = g_SlotList;
-    m_nSavedFade = g_GameMgr.m_nFadeSpeed;
     ASSERT_EQ(WriteDemoGame(), 1);
     ForgetDirectoryListings();
     ASSERT_TRUE(g_SystemData.LoadFromFile("data\\System.dat"));
     ASSERT_EQ(g_Database.Load(), 1);
     // The system's sound effects, as start-up has them (the cursor sounds).
-    m_SavedSounds = std::move(g_Sound);
     g_Sound.clear();
     g_Sound.resize(kSystemSounds);
     for (const char* folder : {"user_data", "user_data\\story"}) MakeDirectory(folder);
     m_Pristine = ReadBytes(kHostWorldMap);
     ASSERT_GT(m_Pristine.size(), 2200u);
-  }
-  void TearDown() override {
-    g_SystemData = m_SavedSystem;
-    g_WorldMap = m_SavedMap;
-    g_Progress = m_SavedProgress;
-    g_SlotList = m_SavedSlots;
-    g_GameMgr.m_nFadeSpeed = m_nSavedFade;
-    g_Database.Reset();
-    g_Sound = std::move(m_SavedSounds);
-    DDResetFades();
-    g_MenuCursor.Reset();
-    cDisplayTest::TearDown();
   }
 
   // The demo's WorldMap.dat with the int32 at `offset` set to `value`.
@@ -153,14 +135,6 @@ class DamagedWorldMap : public cDisplayTest {
   }
 
   std::string m_Pristine;
-
- private:
-  cSystemData m_SavedSystem;
-  cWorldMap m_SavedMap;
-  cProgress m_SavedProgress;
-  std::vector<cSlotInfo> m_SavedSlots;
-  std::vector<cSound> m_SavedSounds;
-  int m_nSavedFade = 0;
 };
 
 // Bytes that straddle two cells set one cell far beyond the ten chip kinds (and at 2105 a

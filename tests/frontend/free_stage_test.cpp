@@ -26,17 +26,8 @@ class FreeStage : public cTempDirTest {
     OpenReportLog("Report_Game.txt");
     ASSERT_EQ(WriteGame(cGameContent()), 1);
     ASSERT_EQ(g_Database.Load(), 1);
-    m_SavedSystem = g_SystemData;
     g_SystemData.m_Lives = {3, 4, 5, 6};
     g_SystemData.m_bInfiniteLives = {0, 0, 0, 0};
-  }
-  void TearDown() override {
-    g_SystemData = m_SavedSystem;
-    g_StageData = cStageData();
-    g_StageDataOrg = cStageData();
-    g_Progress = cProgress();
-    g_Database.Reset();
-    cTempDirTest::TearDown();
   }
   // A progress record from another game, which a free play must not inherit.
   static void PlayedBefore() {
@@ -47,9 +38,6 @@ class FreeStage : public cTempDirTest {
   }
 
   cRecordingMessageBoxes boxes;
-
- private:
-  cSystemData m_SavedSystem;
 };
 
 TEST_F(FreeStage, AStageFileStartsAFreshFreePlay) {

@@ -15,10 +15,6 @@ using MenuScene = cSceneMapMenu;
 
 class MapMenuScene : public cMapSceneTest {
  protected:
-  void TearDown() override {
-    EndDiskSpaceSimulation();
-    cMapSceneTest::TearDown();
-  }
   // Opens menu item `item` (0 save, 1 auto save, 2 back, 3 to title) of a menu with all
   // four items.
   static void Choose(MenuScene& scene, int item) {

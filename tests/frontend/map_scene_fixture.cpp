@@ -34,11 +34,6 @@ cWorld& AddWorld(cWorldMap& map, int x, int y, const cWorldStage& stage) {
 
 void cMapSceneTest::SetUp() {
   cTempDirTest::SetUp();
-  m_SavedSystem = g_SystemData;
-  m_SavedMap = g_WorldMap;
-  m_SavedProgress = g_Progress;
-  m_SavedSlots = g_SlotList;
-  m_nSavedFade = g_GameMgr.m_nFadeSpeed;
 
   cGameContent game;
   game.Stages.resize(2);
@@ -74,20 +69,6 @@ void cMapSceneTest::SetUp() {
   DDResetFades();
   g_MenuCursor.Reset();
   g_Input.assign(1, cInput());
-}
-
-void cMapSceneTest::TearDown() {
-  g_SystemData = m_SavedSystem;
-  g_WorldMap = m_SavedMap;
-  g_Progress = m_SavedProgress;
-  g_SlotList = m_SavedSlots;
-  g_GameMgr.m_nFadeSpeed = m_nSavedFade;
-  g_StageData = cStageData();
-  g_StageDataOrg = cStageData();
-  g_Database.Reset();
-  DDResetFades();
-  g_MenuCursor.Reset();
-  cTempDirTest::TearDown();
 }
 
 void cMapSceneTest::Frame(cScene& scene, WORD dir, WORD button) {

@@ -32,7 +32,6 @@ constexpr WORD kBack = 2;
 class cMapSceneTest : public cTempDirTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // One frame of `scene` with these words on input device 0.
   static void Frame(cScene& scene, WORD dir = 0, WORD button = 0);
@@ -46,11 +45,4 @@ class cMapSceneTest : public cTempDirTest {
   std::vector<std::string> BoxesSaying(const char* part) const;
 
   cRecordingMessageBoxes boxes;
-
- private:
-  cSystemData m_SavedSystem;
-  cWorldMap m_SavedMap;
-  cProgress m_SavedProgress;
-  std::vector<cSlotInfo> m_SavedSlots;
-  int m_nSavedFade = 0;
 };

@@ -11,6 +11,7 @@
 #include "media/input/input.h"
 #include "platform/message_queue.h"
 #include "stage/menu_cursor.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
@@ -68,19 +69,11 @@ TEST(OptionSceneTest, RankModeLabelOfAShortLabelListIsEmpty) {
   g_SystemData.m_RankRegLabels = saved;
 }
 
-class OptionSceneFrames : public ::testing::Test {
+class OptionSceneFrames : public cGuardedTest {
  protected:
   void SetUp() override {
-    m_Saved.CopyFrom(g_OptionData);
-    m_SavedMenu = g_SystemData.m_OptionMenu;
     g_SystemData.m_OptionMenu.assign(6, cCmdItem());
     if (g_Input.empty()) g_Input.resize(1);
-    ClearPostedMessages();
-  }
-  void TearDown() override {
-    g_OptionData.CopyFrom(m_Saved);
-    g_SystemData.m_OptionMenu = m_SavedMenu;
-    g_Input[0].m_wDir = g_Input[0].m_wButton = 0;
     ClearPostedMessages();
   }
   // One frame of the menu state with these words.
@@ -89,8 +82,6 @@ class OptionSceneFrames : public ::testing::Test {
     g_Input[0].m_wButton = buttons;
     scene.Menu();
   }
-  cOptionData m_Saved;
-  std::vector<cCmdItem> m_SavedMenu;
 };
 
 TEST_F(OptionSceneFrames, ADamagedVariantIsEditedFromItsClampedValue) {

@@ -27,16 +27,8 @@ class SaveSlots : public cTempDirTest {
  protected:
   void SetUp() override {
     cTempDirTest::SetUp();
-    m_SavedProgress = g_Progress;
-    m_SavedSlots = g_SlotList;
     g_SlotList.assign(kStorySlotCount, cSlotInfo());
     for (const char* folder : {"user_data", "user_data\\story"}) ASSERT_EQ(MakeDirectory(folder), 1);
-  }
-  void TearDown() override {
-    EndDiskSpaceSimulation();
-    g_Progress = m_SavedProgress;
-    g_SlotList = m_SavedSlots;
-    cTempDirTest::TearDown();
   }
   std::string SlotFile(int n) const {
     return std::string("user_data/story/Story") + (n < 9 ? "0" : "") + std::to_string(n + 1) + ".dat";
@@ -48,10 +40,6 @@ class SaveSlots : public cTempDirTest {
     ASSERT_EQ(saved.SaveSlot(n), 1);
   }
   cRecordingMessageBoxes boxes;
-
- private:
-  cProgress m_SavedProgress;
-  std::vector<cSlotInfo> m_SavedSlots;
 };
 
 TEST_F(SaveSlots, TheListShowsASlotUsedOnlyWhenItsFileWasReadWhole) {
@@ -141,7 +129,6 @@ class SlotListFrame : public cDisplayTest {
  protected:
   void TearDown() override {
     g_Font[1].Release();
-    SetFontGlyphSource(nullptr);
     cDisplayTest::TearDown();
   }
   cBoxGlyphSource m_Glyphs;

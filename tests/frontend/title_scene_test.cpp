@@ -84,7 +84,6 @@ class TitleSceneTest : public cTempDirTest {
     cTempDirTest::SetUp();
     ASSERT_EQ(WriteGame(cGameContent()), 1);
     ASSERT_EQ(g_Database.Load(), 1);
-    m_SavedSystem = g_SystemData;
     g_SystemData.m_Lives = {3, 4, 5, 6};
     g_SystemData.m_bInfiniteLives = {0, 0, 0, 0};
     g_SystemData.m_nChallengeCount = 12;
@@ -104,11 +103,6 @@ class TitleSceneTest : public cTempDirTest {
   }
   void TearDown() override {
     delete m_pScene;
-    g_SystemData = m_SavedSystem;
-    g_Progress = cProgress();
-    g_WorldMap = cWorldMap();
-    g_Database.Reset();
-    g_MenuCursor.Reset();
     cTempDirTest::TearDown();
   }
 
@@ -124,9 +118,6 @@ class TitleSceneTest : public cTempDirTest {
 
   cSceneTitle* m_pScene = nullptr;
   cRecordingMessageBoxes boxes;
-
- private:
-  cSystemData m_SavedSystem;
 };
 
 TEST_F(TitleSceneTest, EachItemLeadsToItsPlay) {

@@ -27,22 +27,7 @@ class WorldMapFrame : public cDisplayTest {
  protected:
   void SetUp() override {
     cDisplayTest::SetUp();
-    m_SavedSystem = g_SystemData;
-    m_SavedMap = g_WorldMap;
-    m_SavedProgress = g_Progress;
   }
-  void TearDown() override {
-    g_SystemData = m_SavedSystem;
-    g_WorldMap = m_SavedMap;
-    g_Progress = m_SavedProgress;
-    DDResetFades();
-    cDisplayTest::TearDown();
-  }
-
- private:
-  cSystemData m_SavedSystem;
-  cWorldMap m_SavedMap;
-  cProgress m_SavedProgress;
 };
 
 std::uint32_t PixelAt(const cPixelBuffer& pixels, int x, int y) {

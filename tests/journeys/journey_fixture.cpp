@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "demo/demo_game.h"
+#include "tests/support/failed_frames.h"
 
 namespace {
 
@@ -225,12 +226,12 @@ void cJourneyTest::AttachWindow(int index) {
 cShot cJourneyTest::Shot() { return m_Window.empty() ? cShot() : TakeShot(m_Display, m_Window); }
 
 std::string cJourneyTest::Keep(const std::string& name, const cShot& shot) const {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tovrel_failed_journeys";
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path path =
-      dir / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + name + ".ppm");
+  std::string file = name + ".ppm";
+  for (char& c : file)
+    if (c == '/') c = '_';
+  const std::string path = FailedFramePath(file);
   std::ofstream(path, std::ios::binary) << shot.Ppm();
-  return path.string();
+  return path;
 }
 
 bool cJourneyTest::WaitFor(const ScreenTest& test, const std::string& what, int seconds) {

@@ -102,7 +102,8 @@ class cJourneyTest : public cTempDirTest {
 
   // The current screen.
   cShot Shot();
-  // Keeps the screen under a name in the folder of failed journeys' screens, for a person.
+  // Keeps the screen for a person as <name>.ppm in failed_frames/<suite>.<test> of the
+  // folder the test program was started in (its build folder); returns the path.
   std::string Keep(const std::string& name, const cShot& shot) const;
 
   // Ends player `index` as a person does, with Esc; false (a test failure) when it runs on.

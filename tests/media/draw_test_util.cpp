@@ -18,26 +18,9 @@ struct cDummyVideo {
     if (std::getenv("TOVREL_REAL_WINDOW") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
   }
 } g_DummyVideo;
-
-// The folder the program was started in, taken before any test moves into its temporary
-// folder: ctest starts every test program in its build folder, so failed frames stay with
-// the build that made them.
-const std::filesystem::path g_StartFolder = std::filesystem::current_path();
 }  // namespace
 
 void PrintTo(const DisplayConfig& config, std::ostream* os) { *os << config.name; }
-
-std::string FailedFramePath(const std::string& fileName) {
-  std::string test = "outside_a_test";
-  if (const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
-    test = std::string(info->test_suite_name()) + "." + info->name();
-  }
-  for (char& c : test)
-    if (c == '/' || c == ' ') c = '_';
-  const std::filesystem::path dir = g_StartFolder / "failed_frames" / test;
-  std::filesystem::create_directories(dir);
-  return (dir / fileName).string();
-}
 
 const DisplayConfig kAllConfigs[7] = {
     {"D3D32Window", 1, 32, 1}, {"D3D16Window", 1, 16, 1}, {"D3D16Full", 1, 16, 0}, {"DD8Full", 0, 8, 0},

@@ -14,6 +14,7 @@
 #include "media/draw/dd_blit.h"
 #include "media/draw/dd_display.h"
 #include "media/draw/dd_fill.h"
+#include "tests/support/failed_frames.h"
 #include "tests/support/temp_dir.h"
 
 struct DisplayConfig {
@@ -58,10 +59,6 @@ cPixelBuffer& Pixels(DDSURFACEDATA* sd);
 // presented under Direct3D, copied onto the primary and shown under DirectDraw.
 void ShowBackBufferFor(unsigned ms);
 
-// The host path of a file named fileName in failed_frames/<suite>.<test> of the folder the
-// program was started in (ctest starts it in its build folder), made on the way: the frames
-// of one test and one build replace no one else's.
-std::string FailedFramePath(const std::string& fileName);
 // Writes a buffer as a 24-bit bitmap at FailedFramePath(name + ".bmp") (8-bit buffers
 // through the display palette). Returns the host path.
 std::string DumpPixels(const std::string& name, const cPixelBuffer& pixels);

@@ -65,11 +65,6 @@ class FadeTest : public cDisplayTest, public ::testing::WithParamInterface<Displ
     SetECLog(1, "EC_Game.txt");
     DDResetFades();
   }
-  void TearDown() override {
-    DDResetFades();
-    SetECLog(0, "EC_Game.txt");
-    cDisplayTest::TearDown();
-  }
   static bool Step(const FadeCase& c, int reset) {
     return c.bIn ? DDFadeIn(g_DispPalette, 0, 255, kRed, kGreen, kBlue, c.step, g_Palette, reset)
                  : DDFadeOut(g_DispPalette, 0, 255, kRed, kGreen, kBlue, c.step, g_Palette, reset);

@@ -41,7 +41,6 @@ class FontTest : public cDisplayTest, public ::testing::WithParamInterface<Displ
     DDReleaseSurface(&m_Icons);
     DDReleaseSurface(&m_BoxPicture);
     for (DDSURFACEDATA& sd : g_FontDigitSurface) DDReleaseSurface(&sd);
-    SetFontGlyphSource(nullptr);
     cDisplayTest::TearDown();
   }
   // The icon picture: cell k (16 x 16) filled with palette kIconBase + k.
@@ -315,7 +314,6 @@ class FontSetUpTest : public cDisplayTest {
  protected:
   void TearDown() override {
     for (cFont& font : m_Fonts) font.Release();
-    SetFontGlyphSource(nullptr);
     cDisplayTest::TearDown();
   }
   cFont m_Fonts[3];

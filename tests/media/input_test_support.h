@@ -11,8 +11,9 @@
 #include "media/input/key_config.h"
 #include "platform/input_snapshot.h"
 #include "platform/joystick_state.h"
+#include "tests/support/state_guard.h"
 
-class cInputTest : public ::testing::Test {
+class cInputTest : public cGuardedTest {
  protected:
   void SetUp() override {
     PublishInputFrame({});

@@ -23,10 +23,6 @@ class PixelEffectsTest : public cDisplayTest, public ::testing::WithParamInterfa
     cDisplayTest::SetUp();
     SetECLog(1, "EC_Game.txt");
   }
-  void TearDown() override {
-    SetECLog(0, "EC_Game.txt");
-    cDisplayTest::TearDown();
-  }
   bool BringWithSheet() {
     if (!Bring(GetParam()) || !LoadSheet(&m_Sheet)) return false;
     for (int band = 0; band < 8; ++band) DDFillRect(&g_BackBuffer, 0, band * 60, 640, 60, 8 + band * 9);

@@ -16,10 +16,6 @@ class SurfaceLockTest : public cDisplayTest, public ::testing::WithParamInterfac
     cDisplayTest::SetUp();
     SetECLog(1, "EC_Game.txt");
   }
-  void TearDown() override {
-    SetECLog(0, "EC_Game.txt");
-    cDisplayTest::TearDown();
-  }
   cRecordingMessageBoxes m_Boxes;  // the debug boxes of lock failures
 };
 

@@ -11,6 +11,7 @@
 #include "platform/message_queue.h"
 #include "platform/win_window.h"
 #include "platform/window_class.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ LRESULT OtherProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
-class DesktopIdentityTest : public ::testing::Test {
+class DesktopIdentityTest : public cGuardedTest {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -38,7 +39,6 @@ class DesktopIdentityTest : public ::testing::Test {
   void TearDown() override {
     CloseDisplayWindow();
     DestroyWindow(m_hWnd);
-    ClearPostedMessages();
   }
   HWND m_hWnd = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "platform/key_state.h"
 #include "platform/virtual_key_table.h"
 #include "platform/virtual_keys.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
@@ -28,10 +29,9 @@ std::set<int> HeldKeys() {
   return held;
 }
 
-class InputSnapshotTest : public ::testing::Test {
+class InputSnapshotTest : public cGuardedTest {
  protected:
   void SetUp() override { PublishInputFrame({}); }
-  void TearDown() override { PublishInputFrame({}); }
 };
 
 // Every key a key configuration may name must reach GetAsyncKeyState through some key.

@@ -19,6 +19,7 @@
 #include "platform/virtual_keys.h"
 #include "platform/win_time.h"
 #include "platform/win_window.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::ostream& operator<<(std::ostream& out, const cReceived& r) {
   return out << "{0x" << std::hex << r.message << std::dec << ", " << r.wParam << ", " << r.lParam << "}";
 }
 
-class MainLoopTest : public ::testing::Test {
+class MainLoopTest : public cGuardedTest {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -56,7 +57,6 @@ class MainLoopTest : public ::testing::Test {
     EndMainLoop();
     DestroyWindow(GetMainWindowHandle());
     CloseDisplayWindow();
-    ClearPostedMessages();
   }
   static Uint32 WindowId() { return SDL_GetWindowID(DisplaySdlWindow()); }
   static SDL_Event WindowEvent(Uint8 kind, int data1 = 0, int data2 = 0) {
@@ -157,6 +157,27 @@ TEST_F(MainLoopTest, AShownWindowIsActiveWithoutAFocusToGive) {
     PumpMainWindowEvents(0);
     EXPECT_EQ(g_Received, step.expected) << step.show;
   }
+}
+
+// What a main window is told of its activation is its own: a main window made after
+// another one (a second run in one process) that was told it is active hears neither of
+// that window's activation nor of its end, only of its own once its display window shows.
+TEST_F(MainLoopTest, ANewMainWindowHearsOnlyOfItsOwnActivation) {
+  const auto activations = [] {
+    std::vector<cReceived> found;
+    for (const cReceived& r : g_Received)
+      if (r.message == WM_ACTIVATEAPP) found.push_back(r);
+    return found;
+  };
+  DestroyWindow(GetMainWindowHandle());
+  CloseDisplayWindow();
+  ASSERT_NE(CreateWindowExA(0, "", WS_POPUP | WS_CAPTION, 0, 0, 640, 480, nullptr, RecordingProc), nullptr);
+  g_Received.clear();
+  PumpMainWindowEvents(0);
+  EXPECT_EQ(activations(), std::vector<cReceived>{});
+  ASSERT_EQ(OpenDisplayWindow(DisplayWindowOptions()), 1) << DisplayWindowError();
+  PumpMainWindowEvents(0);
+  EXPECT_EQ(activations(), (std::vector<cReceived>{{WM_ACTIVATEAPP, 1, 0}}));
 }
 
 // Another thread queues work while the main thread waits for a long time; the wait must

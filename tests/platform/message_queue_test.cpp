@@ -1,4 +1,5 @@
 #include "platform/message_queue.h"
+#include "tests/support/state_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,9 @@ namespace {
 
 HWND MessageQueueTestFakeWindow(std::uintptr_t id) { return reinterpret_cast<HWND>(id); }
 
-class MessageQueue : public ::testing::Test {
+class MessageQueue : public cGuardedTest {
  protected:
   void SetUp() override {
-    SetMainWindowHandle(nullptr);
-    ClearPostedMessages();
-  }
-  void TearDown() override {
     SetMainWindowHandle(nullptr);
     ClearPostedMessages();
   }

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "platform/win_time.h"
+#include "tests/support/child_process.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ class cSavedVariables {
   std::vector<std::pair<std::string, std::optional<std::string>>> m_Saved;
 };
 
-class SingleInstanceTest : public ::testing::Test {
+class SingleInstanceTest : public cGuardedTest {
  protected:
   void SetUp() override {
     m_Folder = std::filesystem::temp_directory_path() /
@@ -53,7 +55,6 @@ class SingleInstanceTest : public ::testing::Test {
     SetInstanceLockFolder(m_Folder.c_str());
   }
   void TearDown() override {
-    SetInstanceLockFolder(nullptr);
     std::filesystem::remove_all(m_Folder);
   }
   std::filesystem::path m_Folder;
@@ -188,7 +189,7 @@ TEST_F(SingleInstanceTest, TheLockFileLivesInAFolderOfTheUsersOwn) {
 TEST_F(SingleInstanceTest, TakingOverEndsTheRunningPlayerAndHoldsTheLockWithinHalfASecond) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
-  const pid_t first = fork();
+  const pid_t first = ForkTiedToParent();
   ASSERT_GE(first, 0);
   if (first == 0) {
     // The first player: holds the lock, records itself as its window would, and runs on.

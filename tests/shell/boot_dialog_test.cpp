@@ -42,30 +42,16 @@ class BootDialogTest : public cTempDirTest {
     cTempDirTest::SetUp();
     ASSERT_EQ(OpenReportLog("Report_Game.txt"), 1);
     ASSERT_EQ(MakeDirectory("user_data"), 1);
-    m_SavedIni = g_SystemIni;
-    m_SavedSystem = g_SystemData;
     g_SystemData.m_strTitle = "Test Game";
     g_SystemIni.m_nDirect3D = 2;
     g_SystemIni.m_bEnglish = 0;
     g_BootData = cBootData();
     OverrideCursorPos(&m_Cursor);
   }
-  void TearDown() override {
-    OverrideCursorPos(nullptr);
-    cHook::Unhook();
-    g_SystemIni = m_SavedIni;
-    g_SystemData = m_SavedSystem;
-    g_BootData = cBootData();
-    cTempDirTest::TearDown();
-  }
   std::string Report() { return ReadBytes("Report_Game.txt"); }
 
   cDialogScript script;
   POINT m_Cursor{-1, -1};
-
- private:
-  cSystemIni m_SavedIni;
-  cSystemData m_SavedSystem;
 };
 
 TEST_F(BootDialogTest, ChoiceGoesToDirect3DAndBootDat) {

@@ -25,12 +25,6 @@ class FileDialogTest : public cTempDirTest {
     ASSERT_EQ(OpenReportLog("Report_Game.txt"), 1);
     MakeFile("data/stg4/a.stg4_811");
     MakeFile("user_data/rpl4/r.rpl4_811");
-    m_SavedIni = g_SystemIni;
-  }
-  void TearDown() override {
-    cHook::Unhook();
-    g_SystemIni = m_SavedIni;
-    cTempDirTest::TearDown();
   }
   std::string Report() { return ReadBytes("Report_Game.txt"); }
   // Runs the dialog once with the file box answered by `answer`.
@@ -44,9 +38,6 @@ class FileDialogTest : public cTempDirTest {
   }
 
   cDialogScript script;
-
- private:
-  cSystemIni m_SavedIni;
 };
 
 TEST_F(FileDialogTest, EachModeOpensItsBoxAndHandsBackTheChosenPath) {

@@ -105,13 +105,6 @@ class GameInitTest : public cTempDirTest {
   }
   void TearDown() override {
     EndRun();
-    SetStartupServices(cStartupServices{});
-    SetPlayServices(cPlayServices{});
-    SetFontGlyphSource(nullptr);
-    UseNullAudioOutput(false);
-    unsetenv("SDL_AUDIODRIVER");
-    fs::current_path(m_Root);
-    ForgetDirectoryListings();
     cTempDirTest::TearDown();
   }
 

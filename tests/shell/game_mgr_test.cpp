@@ -102,15 +102,6 @@ class GameMgrTest : public cDisplayTest {
   }
   void TearDown() override {
     mgr.DeleteAllScenes();
-    SetSceneCreator(nullptr);
-    SetShowFps(0);
-    SetTimeSource(nullptr);
-    SetMainWindowProc(nullptr);
-    SetMainWindowHandle(nullptr);
-    g_hWnd = nullptr;
-    g_RestoreGroups = cRestoreGroups{};
-    g_bCopyPresent = 0;
-    g_StageData.m_nStageFps = 0;
     cDisplayTest::TearDown();
   }
   std::string ReportLog() const { return ReadBytes("Report_Game.txt"); }

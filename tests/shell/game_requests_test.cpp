@@ -38,12 +38,6 @@ class GameRequestsTest : public cTempDirTest {
     SetMainWindowProc(GameRequestsTestRecordingProc);
     g_Sent.clear();
   }
-  void TearDown() override {
-    SetMainWindowProc(nullptr);
-    SetMainWindowHandle(nullptr);
-    g_hWnd = nullptr;
-    cTempDirTest::TearDown();
-  }
 };
 
 TEST_F(GameRequestsTest, UserSoundsAreSixteenBitNumbersAfterTheSystemSounds) {

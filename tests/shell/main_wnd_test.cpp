@@ -37,6 +37,7 @@
 #include "shell/game_requests.h"
 #include "shell/play_services.h"
 #include "shell/window_data.h"
+#include "tests/support/child_process.h"
 #include "tests/support/locale_scope.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tool_socket_end.h"
@@ -111,7 +112,6 @@ class MainWndTest : public cTempDirTest {
     OverrideWindowMetrics(&metrics);
     const POINT cursor{0, 0};
     OverrideCursorPos(&cursor);
-    m_SavedIni = g_SystemIni;
     g_Services = cServiceLog();
     SetPlayServices(FakeServices());
     MakeFile("user_data/keep", "");
@@ -123,18 +123,6 @@ class MainWndTest : public cTempDirTest {
   void TearDown() override {
     if (IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
     for (cThread* thread : {&thGame, &thPause, &thRanking, &thLoad}) thread->Exit();
-    ResetShutdown();
-    ClearPostedMessages();
-    SetPlayServices(cPlayServices());
-    g_SystemIni = m_SavedIni;
-    g_bGameRunning = 0;
-    g_bActive = 0;
-    g_bTestPlay = 0;
-    g_Progress.m_strStageName.clear();
-    g_StageData.m_strPath.clear();
-    g_hWnd = nullptr;
-    OverrideWindowMetrics(nullptr);
-    OverrideCursorPos(nullptr);
     cTempDirTest::TearDown();
   }
 
@@ -162,9 +150,6 @@ class MainWndTest : public cTempDirTest {
 
   HWND m_hWnd = nullptr;
   cDialogScript script;
-
- private:
-  cSystemIni m_SavedIni;
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -418,7 +403,7 @@ unsigned SpinningGameLoop(void*) {
 TEST_F(MainWndTest, AGameThreadThatNeverEndsEndsTheProcessOnceTheCloseHasWaited) {
   SetECLog(1, "EC_Game.txt");
   const DWORD start = timeGetTime();
-  const pid_t child = fork();
+  const pid_t child = ForkTiedToParent();
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (!thGame.Start(SpinningGameLoop, nullptr)) _exit(10);

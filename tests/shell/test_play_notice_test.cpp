@@ -34,11 +34,6 @@ class TestPlayNoticeTest : public cTempDirTest {
     setenv(kToolSocketVariable, m_strSocket.c_str(), 1);
     g_bTestPlay = 1;
   }
-  void TearDown() override {
-    unsetenv(kToolSocketVariable);
-    g_bTestPlay = 0;
-    cTempDirTest::TearDown();
-  }
   std::string m_strSocket;
 };
 

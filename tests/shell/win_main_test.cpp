@@ -38,6 +38,7 @@
 #include "shell/stand_in_scenes.h"
 #include "tests/media/draw_test_util.h"
 #include "tests/support/box_glyph_source.h"
+#include "tests/support/child_process.h"
 #include "tests/support/locale_scope.h"
 #include "tests/support/tool_socket_end.h"
 
@@ -57,20 +58,6 @@ class WinMainTest : public cTempDirTest {
     SetInstanceLockFolder(Dir().c_str());
     MarkMainThread();
     InstallStandInScenes();
-  }
-  void TearDown() override {
-    // A run leaves shutdown begun, and one that ended without its close sequence its main
-    // window and queued messages, where the next test of this process would meet them.
-    if (GetMainWindowHandle() != nullptr) DestroyWindow(GetMainWindowHandle());
-    g_hWnd = nullptr;
-    ClearPostedMessages();
-    ResetShutdown();
-    SetFrameLimit(0);
-    SetSceneCreator(nullptr);
-    SetInstanceLockFolder(nullptr);
-    unsetenv(kToolSocketVariable);
-    g_bTestPlay = 0;
-    cTempDirTest::TearDown();
   }
   std::string ReportLog() const { return ReadBytes("Report_Game.txt"); }
   static std::vector<std::string> Lines(const std::string& text) {
@@ -288,10 +275,6 @@ class MessageLoopTest : public cTempDirTest {
     g_Dispatched.clear();
     ASSERT_NE(CreateWindowExA(0, "", WS_POPUP, 0, 0, 640, 480, nullptr, WinMainTestRecordingProc), nullptr);
   }
-  void TearDown() override {
-    DestroyWindow(GetMainWindowHandle());
-    cTempDirTest::TearDown();
-  }
 };
 
 TEST_F(MessageLoopTest, TheExitCodeIsTheQuitMessagesAndLaterMessagesStayQueued) {
@@ -329,10 +312,6 @@ class GameLoopTest : public cDisplayTest {
   }
   void TearDown() override {
     thGame.Exit();
-    SetFrameLimit(0);
-    g_bActive = 0;
-    g_GameMgr.DeleteAllScenes();
-    SetSceneCreator(nullptr);
     cDisplayTest::TearDown();
   }
   // Waits (at most five seconds) until the game loop has asked the window to close.
@@ -425,7 +404,7 @@ struct cChild {
 cChild Spawn(const std::vector<std::string>& args, const std::string& lockFolder) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return {};
-  const pid_t pid = fork();
+  const pid_t pid = ForkTiedToParent();
   if (pid == 0) {
     dup2(pipeFds[1], STDOUT_FILENO);
     close(pipeFds[0]);

@@ -26,10 +26,6 @@ class WindowDataTest : public cTempDirTest {
     OverrideWindowMetrics(&metrics);
     MakeFile("user_data/keep", "");
   }
-  void TearDown() override {
-    OverrideWindowMetrics(nullptr);
-    cTempDirTest::TearDown();
-  }
   static int Save(int x, int y, int w, int h, int maximized) {
     cWindowData data;
     data.Set(x, y, w, h, maximized);

@@ -21,7 +21,6 @@ class AudioOutputTest : public cTempDirTest {
   }
   void TearDown() override {
     DSRelease();
-    unsetenv("SDL_AUDIODRIVER");
     cTempDirTest::TearDown();
   }
 };

@@ -45,10 +45,6 @@ class cMidiTest : public cSoundTest {
     cSoundTest::SetUp();
     SetMidiSynthOverride(&m_Synth);
   }
-  void TearDown() override {
-    SetMidiSynthOverride(nullptr);
-    cSoundTest::TearDown();
-  }
 
   // Renders `frames` in blocks, letting the player's callback thread handle every
   // callback of a block before the next is rendered, as it would in real time.

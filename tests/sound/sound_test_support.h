@@ -23,7 +23,6 @@ class cSoundTest : public cTempDirTest {
   }
   void TearDown() override {
     DSRelease();
-    SetECLog(0, "EC_Game.txt");
     cTempDirTest::TearDown();
   }
 

@@ -8,6 +8,7 @@
 #include "data/database/anime_set_data.h"
 #include "data/database/database.h"
 #include "objects/chara.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
@@ -18,10 +19,9 @@ cAnimeFrame Frame(std::int32_t pattern, std::int32_t tenths) {
   return frame;
 }
 
-class CharaAnime : public ::testing::Test {
+class CharaAnime : public cGuardedTest {
  protected:
   void SetUp() override {
-    m_SavedDatabase = g_Database;
     cAnimeSetData set;
     set.m_vState.assign(2, cAnimeData());
     set.m_vState[0].m_vFrame = {Frame(3, 1), Frame(5, 2)};
@@ -29,7 +29,6 @@ class CharaAnime : public ::testing::Test {
     g_Database.m_AnimeSet.assign(2, cAnimeSetData());
     g_Database.m_AnimeSet[1] = set;
   }
-  void TearDown() override { g_Database = m_SavedDatabase; }
 
   std::vector<std::int32_t> Patterns(int frames, std::int32_t bPaused = 0) {
     std::vector<std::int32_t> out;
@@ -51,9 +50,6 @@ class CharaAnime : public ::testing::Test {
   }
 
   cChara m_Chara;
-
- private:
-  cDatabase m_SavedDatabase;
 };
 
 TEST_F(CharaAnime, TheSetsStatesPlayInSixthsAndLoop) {

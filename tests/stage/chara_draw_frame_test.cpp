@@ -43,7 +43,6 @@ class CharaDrawFrame : public cDisplayTest, public ::testing::WithParamInterface
  protected:
   void SetUp() override {
     cDisplayTest::SetUp();
-    m_SavedDatabase = g_Database;
     g_Database.m_AnimeSet = {cAnimeSetData(), SetShowing(0), SetShowing(1)};
     cCharaEffectData blink;
     blink.m_nKind = 6;
@@ -75,11 +74,6 @@ class CharaDrawFrame : public cDisplayTest, public ::testing::WithParamInterface
                                 damaged(2, 0, 0),   damaged(3, -3, 0),
                                 damaged(4, 2, 0),   damaged(10, 0, 0)};
     BuildCharaEffectTables(g_CharaEffectFwd, g_CharaEffectRev);
-  }
-  void TearDown() override {
-    g_Database = m_SavedDatabase;
-    BuildCharaEffectTables(g_CharaEffectFwd, g_CharaEffectRev);
-    cDisplayTest::TearDown();
   }
   // The first character sheet, plain and mirrored per cell, and the mark sheet.
   bool LoadSheets() {
@@ -113,9 +107,6 @@ class CharaDrawFrame : public cDisplayTest, public ::testing::WithParamInterface
     ExpectPixels(std::string(GetParam().name) + "_" + name, drawn,
                  [&](int x, int y) -> std::uint32_t { return expected.Get(x, y); });
   }
-
- private:
-  cDatabase m_SavedDatabase;
 };
 
 TEST_P(CharaDrawFrame, PosesDrawTheirCellsWhereTheCharacterStands) {

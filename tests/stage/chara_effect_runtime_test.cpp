@@ -12,18 +12,14 @@
 #include "objects/chara_effect_draw.h"
 #include "objects/part_graphic.h"
 #include "stage/effect_run_tables.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
-class CharaEffectRuntime : public ::testing::Test {
+class CharaEffectRuntime : public cGuardedTest {
  protected:
   void SetUp() override {
-    m_SavedDatabase = g_Database;
     g_Database.m_CharaEffect.assign(1, cCharaEffectData());
-  }
-  void TearDown() override {
-    g_Database = m_SavedDatabase;
-    BuildCharaEffectTables(g_CharaEffectFwd, g_CharaEffectRev);
   }
   // Adds an entry and rebuilds the prepared tables; returns its id.
   static std::int32_t AddEntry(std::int32_t kind, std::int32_t p0, std::int32_t p1 = 0, std::int32_t p2 = 0,
@@ -45,9 +41,6 @@ class CharaEffectRuntime : public ::testing::Test {
     }
     return 0;
   }
-
- private:
-  cDatabase m_SavedDatabase;
 };
 
 TEST_F(CharaEffectRuntime, RunModesLastTheirPassesAndPassTheirValues) {

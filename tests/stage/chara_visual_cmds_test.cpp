@@ -16,6 +16,7 @@
 #include "shell/game_mgr.h"
 #include "stage/effect_run_tables.h"
 #include "stage/scene_game.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
@@ -25,11 +26,9 @@ cFlowCmd Command(std::vector<std::int32_t> params) {
   return cmd;
 }
 
-class CharaVisualCmds : public ::testing::Test {
+class CharaVisualCmds : public cGuardedTest {
  protected:
   void SetUp() override {
-    m_SavedDatabase = g_Database;
-    m_SavedTables = g_AnimeTables;
     // Anime 1 shows pattern 7 for 12 frames, then ends.
     g_AnimeTables = {{0, 0, 1, -2, 0, 1}, {7, 12, 0, -4, 0, 0}};
     g_Database.m_AnimeSet.assign(3, cAnimeSetData());
@@ -42,18 +41,7 @@ class CharaVisualCmds : public ::testing::Test {
     BuildCharaEffectTables(g_CharaEffectFwd, g_CharaEffectRev);
     ClearPostedMessages();
   }
-  void TearDown() override {
-    g_lpSceneGame = nullptr;
-    g_AnimeTables = m_SavedTables;
-    g_Database = m_SavedDatabase;
-    BuildCharaEffectTables(g_CharaEffectFwd, g_CharaEffectRev);
-    ClearPostedMessages();
-  }
   cChara m_Chara;
-
- private:
-  cDatabase m_SavedDatabase;
-  std::vector<FRAMELIST> m_SavedTables;
 };
 
 TEST_F(CharaVisualCmds, ChangeGraphicSetsSourceNumberAndOffset) {

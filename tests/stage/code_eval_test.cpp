@@ -17,20 +17,14 @@ class CodeEvalTest : public FlowWorldTest {
  protected:
   void SetUp() override {
     FlowWorldTest::SetUp();
-    m_SavedLives = g_Progress.m_nLives;
     m_Chara.m_Def.m_nMaxHp = 100;
     m_Chara.m_nHp = 25;
-  }
-  void TearDown() override {
-    g_Progress.m_nLives = m_SavedLives;
-    FlowWorldTest::TearDown();
   }
   std::int32_t& C(int i) { return g_Progress.m_Vars.at(static_cast<std::size_t>(i)); }
   std::string Shown() const { return m_Boxes.shown.empty() ? std::string() : m_Boxes.shown.back().text; }
 
   cRecordingMessageBoxes m_Boxes;
   cFlowTestChara m_Chara;
-  std::int32_t m_SavedLives = 0;
 };
 
 struct cCodeCase {

@@ -37,10 +37,6 @@ class DamageTest : public ObjectWorldTest {
     g_vPlayer.resize(1);
     g_vPlayer[0].Reset(nullptr, 0, 0, 0);
   }
-  void TearDown() override {
-    g_Progress.m_nStageScore = 0;
-    ObjectWorldTest::TearDown();
-  }
 
   // A computer character of the stage list with its tables sized and the given flows.
   static cChara& Make(std::vector<cFlow> flows = {}) {

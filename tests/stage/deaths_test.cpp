@@ -29,6 +29,7 @@ TEST_F(DeathsTest, DeathCheckErasesTheKilledAndTheVanished) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
+    RestoreState();
     SetUp();
     g_SystemData.m_bRuleDefeat272 = c.keepDefeated;
     g_StageData.m_vCharaPlace.push_back(Enemy(1));
@@ -53,6 +54,7 @@ TEST_F(DeathsTest, AHeroAmongTheCharactersTakesThePlayerWithIt) {
   EXPECT_EQ(Hero().m_bDying, 1);
   // The player without HP ends the check before any character.
   TearDown();
+  RestoreState();
   SetUp();
   g_StageData.m_vCharaPlace.push_back(Enemy(1));
   Start();
@@ -84,6 +86,7 @@ TEST_F(DeathsTest, AHeroPushedIntoADeadlyBlockByABlockCharacterDies) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
+    RestoreState();
     SetUp();
     cPaletteChara walker = Enemy(1, 8);
     walker.m_nCellY = 10;

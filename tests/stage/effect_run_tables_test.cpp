@@ -6,16 +6,16 @@
 
 #include "data/database/database.h"
 #include "platform/message_queue.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
-class EffectRunTablesTest : public ::testing::Test {
+class EffectRunTablesTest : public cGuardedTest {
  protected:
   void SetUp() override {
     g_Database.Reset();
     ClearPostedMessages();
   }
-  void TearDown() override { g_Database.Reset(); }
 };
 
 TEST_F(EffectRunTablesTest, PrepareEveryEntryBothWays) {

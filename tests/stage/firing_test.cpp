@@ -39,7 +39,6 @@ class FiringTest : public ObjectWorldTest {
     g_StageData.m_nCharaWalkH = 32;
     g_StageData.m_nItemW = 32;
     g_StageData.m_nItemH = 32;
-    m_SavedCommon = g_CommonPalette;
     m_Firer.m_vTarget.assign(kTargetSlots, nullptr);
     m_Firer.m_nObjId = 77;
     m_Firer.m_nKind = 0;
@@ -52,8 +51,6 @@ class FiringTest : public ObjectWorldTest {
   }
   void TearDown() override {
     Scene().m_lstShot.clear();
-    g_CommonPalette = m_SavedCommon;
-    ClearPostedMessages();
     ObjectWorldTest::TearDown();
   }
 
@@ -73,7 +70,6 @@ class FiringTest : public ObjectWorldTest {
   cCharaBase m_Firer;
   cFlowCmd m_Cmd;
   cFlowCmdRun m_Run;
-  cPalette m_SavedCommon;
 };
 
 TEST_F(FiringTest, CopiesFireWithTheirOwnSpeedOffsetAndIds) {

@@ -47,12 +47,8 @@ class FlowTargetItemTest : public FlowWorldTest {
     g_Sent.clear();
   }
   void TearDown() override {
-    SetMainWindowProc(nullptr);
-    SetMainWindowHandle(nullptr);
-    g_hWnd = nullptr;
     m_pScene->m_lstShot.clear();
     g_vPlayer.clear();
-    g_StageData.m_vItemDef.clear();
     FlowWorldTest::TearDown();
   }
 

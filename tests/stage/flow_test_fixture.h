@@ -20,6 +20,7 @@
 #include "platform/message_queue.h"
 #include "shell/game_mgr.h"
 #include "stage/scene_game.h"
+#include "tests/support/state_guard.h"
 
 // A character with the flow part of RunFlows open to the tests and a jump that records
 // its calls.
@@ -75,7 +76,7 @@ class cFlowTestChara : public cCharaBase {
   cFlowCmdRun* m_pLastJumpRun = nullptr;
 };
 
-class FlowWorldTest : public ::testing::Test {
+class FlowWorldTest : public cGuardedTest {
  public:
   // Player 1's keys for one frame, as the play state records them.
   static void Frame(WORD dir, WORD buttons = 0) {
@@ -88,7 +89,6 @@ class FlowWorldTest : public ::testing::Test {
 
  protected:
   void SetUp() override {
-    m_SavedSystem = g_SystemData;
     SetSubSteps(1);
     g_StageData.m_dGravity = 0.4;
     g_StageData.m_dGravityStep = 0.4;
@@ -104,8 +104,6 @@ class FlowWorldTest : public ::testing::Test {
   void TearDown() override {
     g_lpSceneGame = nullptr;
     delete m_pScene;
-    g_SystemData = m_SavedSystem;
-    ClearPostedMessages();
   }
 
   static void SetSubSteps(int n) {
@@ -149,5 +147,4 @@ class FlowWorldTest : public ::testing::Test {
   static int PostedCloses() { return CountPostedMessages(WM_CLOSE); }
 
   cSceneGame* m_pScene = nullptr;
-  cSystemData m_SavedSystem;
 };

@@ -55,10 +55,6 @@ class FormationTest : public ObjectWorldTest {
     m_Firer.Place(100, 84, 32);
     ClearPostedMessages();
   }
-  void TearDown() override {
-    ClearPostedMessages();
-    ObjectWorldTest::TearDown();
-  }
 
   FORMATIONSLOT Slot(int dir, double speed = 2.0, int size = 16) {
     FORMATIONSLOT slot;

@@ -31,6 +31,7 @@ TEST_F(GroupHitsTest, BodyAttacksBetweenGroups) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
+    RestoreState();
     SetUp();
     cPaletteChara a = Enemy(1);
     a.m_nBodyPower = c.powerA;
@@ -75,6 +76,7 @@ TEST_F(GroupHitsTest, ShotsAgainstCharacters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
+    RestoreState();
     SetUp();
     g_SystemData.m_bRuleHitGroups763b = c.harmlessOnlyTrigger;
     cPaletteChara e = Enemy(1);
@@ -111,6 +113,7 @@ TEST_F(GroupHitsTest, AShotThatDoesNotDefeatLeavesItsVictimInvincibleForItsTime)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
+    RestoreState();
     SetUp();
     g_StageData.m_nPlayerInvincible = 3;
     g_StageData.m_nCharaInvincible = 2;
@@ -208,6 +211,7 @@ TEST_F(GroupHitsTest, ErasableShotsEraseEachOther) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.erasableX << "/" << c.durabilityX << " " << c.erasableY << "/" << c.durabilityY);
     TearDown();
+    RestoreState();
     SetUp();
     Start();
     PutAt(Hero(), 100, 100);

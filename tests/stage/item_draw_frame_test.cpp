@@ -28,7 +28,6 @@ class ItemDrawFrame : public cDisplayTest, public ::testing::WithParamInterface<
  protected:
   void SetUp() override {
     cDisplayTest::SetUp();
-    m_SavedDatabase = g_Database;
     // Dedicated bitmap 1 holds cells of two blocks.
     g_Database.m_BmpCharaExc.assign(2, cBmpCharaExcData());
     g_Database.m_BmpCharaExc[1].m_bLarge = 1;
@@ -38,7 +37,6 @@ class ItemDrawFrame : public cDisplayTest, public ::testing::WithParamInterface<
     g_lpSceneGame = nullptr;
     delete m_pScene;  // releases its dedicated bitmaps before the display goes
     m_pScene = nullptr;
-    g_Database = m_SavedDatabase;
     cDisplayTest::TearDown();
   }
   // The item sheet and dedicated bitmap 1 (its four surfaces), all the test sheet.
@@ -63,9 +61,6 @@ class ItemDrawFrame : public cDisplayTest, public ::testing::WithParamInterface<
   }
 
   cSceneGame* m_pScene = nullptr;
-
- private:
-  cDatabase m_SavedDatabase;
 };
 
 TEST_P(ItemDrawFrame, ItemsShowTheirWholeCellAtTheirSize) {

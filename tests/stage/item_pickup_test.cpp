@@ -46,6 +46,7 @@ TEST_F(ItemPickUpTest, TakeModes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << int{c.mode} << " active " << c.active);
     TearDown();
+    RestoreState();
     SetUp();
     StartWithItem(c.mode);
     const std::int32_t id = g_listItem.front().m_nObjId;
@@ -78,6 +79,7 @@ TEST_F(ItemPickUpTest, CommandResultsEndThePickUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     TearDown();
+    RestoreState();
     SetUp();
     StartWithItem(0, {ItemCommand(c.kind)});
     Hero().m_nHp = c.hp;

@@ -50,7 +50,6 @@ class MessageFrame : public cDisplayTest, public ::testing::WithParamInterface<D
     delete m_pScene;
     g_vPlayer.clear();
     g_Font[1].Release();
-    SetFontGlyphSource(nullptr);
     cDisplayTest::TearDown();
   }
   bool BringWithFont() {

@@ -18,8 +18,9 @@
 #include "stage/scene_game.h"
 #include "stage/scroll.h"
 #include "stage/stage_world.h"
+#include "tests/support/state_guard.h"
 
-class ObjectWorldTest : public ::testing::Test {
+class ObjectWorldTest : public cGuardedTest {
  protected:
   static constexpr int kStageW = 20;
   static constexpr int kStageH = 10;
@@ -46,9 +47,6 @@ class ObjectWorldTest : public ::testing::Test {
     g_lpSceneGame = nullptr;
     m_pScene.reset();
     g_vBlockMap.clear();
-    g_StageData = cStageData();
-    g_SystemData = cSystemData();
-    g_GameMgr.m_nTitleSel = TITLEITEM_NEWGAME;
   }
 
   static void SetAxis(cScroll& axis, int view, int cells, int shift) {

@@ -32,8 +32,6 @@ class OverlayRuntimeTest : public StageSceneTest {
  protected:
   void SetUp() override {
     StageSceneTest::SetUp();
-    m_SavedDatabase = g_Database;
-    m_SavedEffectTables = g_EffectTables;
     g_vPlayer.assign(1, cPlayer());
     g_vPlayer[0].m_nObjId = 1;
     g_listChara.clear();
@@ -42,9 +40,6 @@ class OverlayRuntimeTest : public StageSceneTest {
     m_pScene->ClearPictures();
     m_pScene->ClearMessages();
     g_vPlayer.clear();
-    g_Database = m_SavedDatabase;
-    g_EffectTables = m_SavedEffectTables;
-    BuildScrEffectTables(g_ScrEffectFwd, g_ScrEffectRev);
     StageSceneTest::TearDown();
   }
 
@@ -119,8 +114,6 @@ class OverlayRuntimeTest : public StageSceneTest {
   }
 
   cChara m_Subject;
-  cDatabase m_SavedDatabase;
-  std::vector<FRAMELIST> m_SavedEffectTables;
 };
 
 TEST_F(OverlayRuntimeTest, ScreenEffectsRunTheirTimeAndEnd) {

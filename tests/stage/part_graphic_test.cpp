@@ -15,13 +15,13 @@
 #include "objects/part_graphic.h"
 #include "shell/game_mgr.h"
 #include "stage/scene_game.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
-class PartGraphicTest : public ::testing::Test {
+class PartGraphicTest : public cGuardedTest {
  protected:
   void SetUp() override {
-    m_SavedDatabase = g_Database;
     for (int row = 0; row < kFixedSurfaceCount; ++row) {
       m_SavedSize.push_back({g_FixedSurface[row].nWidth, g_FixedSurface[row].nHeight});
       // Every sheet as large as the game's: 640 x 480.
@@ -45,7 +45,6 @@ class PartGraphicTest : public ::testing::Test {
       g_FixedSurface[row].nWidth = m_SavedSize[static_cast<std::size_t>(row)].first;
       g_FixedSurface[row].nHeight = m_SavedSize[static_cast<std::size_t>(row)].second;
     }
-    g_Database = m_SavedDatabase;
   }
   static int RowOf(const DDSURFACEDATA* sd) { return sd == nullptr ? -1 : static_cast<int>(sd - g_FixedSurface); }
   int DedicatedIndexOf(const DDSURFACEDATA* sd) const {
@@ -55,7 +54,6 @@ class PartGraphicTest : public ::testing::Test {
   cSceneGame* m_pScene = nullptr;
 
  private:
-  cDatabase m_SavedDatabase;
   std::vector<std::pair<int, int>> m_SavedSize;
 };
 

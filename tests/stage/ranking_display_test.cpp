@@ -10,13 +10,13 @@
 #include "shell/game_mgr.h"
 #include "stage/scene_game.h"
 #include "stage/sub_loops.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
-class RankingDisplayTest : public ::testing::Test {
+class RankingDisplayTest : public cGuardedTest {
  protected:
   void SetUp() override {
-    m_SavedModes = g_SystemData.m_ModeRanking;
     g_SystemData.m_ModeRanking.resize(4);
     g_GameMgr.m_nPlayMode = PLAYMODE_FREE;
     m_pScene = new cSceneGame();
@@ -25,8 +25,6 @@ class RankingDisplayTest : public ::testing::Test {
   }
   void TearDown() override {
     delete m_pScene;
-    g_SystemData.m_ModeRanking = m_SavedModes;
-    ClearPostedMessages();
   }
   void SetKinds(std::vector<std::uint8_t> kinds) {
     g_SystemData.m_ModeRanking[PLAYMODE_FREE].m_bRankingOn = 1;
@@ -39,7 +37,6 @@ class RankingDisplayTest : public ::testing::Test {
   }
 
   cSceneGame* m_pScene = nullptr;
-  std::vector<cModeRanking> m_SavedModes;
 };
 
 TEST_F(RankingDisplayTest, Button4StepsKindsOnlyWithTwoOrMore) {

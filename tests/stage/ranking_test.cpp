@@ -199,16 +199,13 @@ TEST_F(RankingFileTest, LoadAndSaveByPlayModeAndStageName) {
   EXPECT_EQ(loaded.m_vRanking[0].m_vEntry[0].m_bUsed, 0);
 }
 
-class RankKindsTest : public ::testing::Test {
+class RankKindsTest : public cGuardedTest {
  protected:
-  void SetUp() override { m_Saved = g_SystemData.m_ModeRanking; }
-  void TearDown() override { g_SystemData.m_ModeRanking = m_Saved; }
   void SetMode(int mode, int on, std::vector<std::uint8_t> kinds) {
     g_SystemData.m_ModeRanking.resize(4);
     g_SystemData.m_ModeRanking[static_cast<std::size_t>(mode)].m_bRankingOn = on;
     g_SystemData.m_ModeRanking[static_cast<std::size_t>(mode)].m_ResultOn = std::move(kinds);
   }
-  std::vector<cModeRanking> m_Saved;
 };
 
 TEST_F(RankKindsTest, CountAndCursorOverTheEnabledKinds) {

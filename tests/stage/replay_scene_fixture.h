@@ -35,9 +35,6 @@ class cReplaySceneTest : public cTempDirTest {
  protected:
   void SetUp() override {
     cTempDirTest::SetUp();
-    m_SavedSystem = g_SystemData;
-    m_nSavedTitleSel = g_GameMgr.m_nTitleSel;
-    m_nSavedPlayMode = g_GameMgr.m_nPlayMode;
     g_SystemData = cSystemData();
     g_SystemData.m_bRecordReplay = 1;
     g_Input.assign(1, cInput());
@@ -47,10 +44,6 @@ class cReplaySceneTest : public cTempDirTest {
   }
   void TearDown() override {
     EndScene();
-    g_SystemData = m_SavedSystem;
-    g_GameMgr.m_nTitleSel = m_nSavedTitleSel;
-    g_GameMgr.m_nPlayMode = m_nSavedPlayMode;
-    ClearPostedMessages();
     cTempDirTest::TearDown();
   }
 
@@ -87,7 +80,4 @@ class cReplaySceneTest : public cTempDirTest {
   }
 
   cSceneGame* m_pScene = nullptr;
-  cSystemData m_SavedSystem;
-  int m_nSavedTitleSel = 0;
-  int m_nSavedPlayMode = 0;
 };

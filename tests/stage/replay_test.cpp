@@ -133,8 +133,6 @@ class ReplayFileTest : public cTempDirTest {
   }
   void TearDown() override {
     SetReplaySaveLimit(0);
-    g_nFileVersion = g_nDataVersion;
-    RestoreDatabaseAndPalettes();
     cTempDirTest::TearDown();
   }
 
@@ -479,7 +477,7 @@ LRESULT ServingProc(HWND, UINT message, WPARAM wParam, LPARAM) {
 }
 HWND ReplayTestFakeWindow() { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x52)); }
 
-class ReplayRequestTest : public ::testing::Test {
+class ReplayRequestTest : public cGuardedTest {
  protected:
   void SetUp() override {
     MarkMainThread();
@@ -497,12 +495,6 @@ class ReplayRequestTest : public ::testing::Test {
   void TearDown() override {
     SetKeyHeld(VK_F1, false);
     SetKeyHeld(VK_F1 + 1, false);
-    SetMainWindowProc(nullptr);
-    SetMainWindowHandle(nullptr);
-    g_hWnd = nullptr;
-    g_SystemData.m_bRecordReplay = 0;
-    g_Replay.Reset();
-    g_ReplayPrev.Reset();
   }
 };
 

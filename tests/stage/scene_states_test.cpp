@@ -22,15 +22,8 @@ class SceneStatesTest : public StageSceneTest {
  protected:
   void SetUp() override {
     StageSceneTest::SetUp();
-    m_nSavedStartStage = g_bStartStage;
-    m_nSavedTestPlay = g_bTestPlay;
     g_bStartStage = 0;
     g_bTestPlay = 0;
-  }
-  void TearDown() override {
-    g_bStartStage = m_nSavedStartStage;
-    g_bTestPlay = m_nSavedTestPlay;
-    StageSceneTest::TearDown();
   }
 
   // Frames of the start state until the play begins (at most `limit`).
@@ -50,9 +43,6 @@ class SceneStatesTest : public StageSceneTest {
     g_Input[0].m_wButton = buttons;
     m_pScene->StatePause();
   }
-
-  int m_nSavedStartStage = 0;
-  int m_nSavedTestPlay = 0;
 };
 
 TEST_F(SceneStatesTest, UseLifeCountsLivesUnlessUnlimited) {

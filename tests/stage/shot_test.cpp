@@ -25,7 +25,6 @@ class ShotTest : public ObjectWorldTest {
     // As the set-up makes it: the far limit is the stage's pixel width + 640.
     Scene().m_ScrollX.m_nFarLimit = Scene().m_ScrollX.m_nCells * 32;
     Scene().m_ScrollY.m_nFarLimit = Scene().m_ScrollY.m_nCells * 32;
-    m_SavedSwords = g_Database.m_SwordType;
     g_Database.m_SwordType.clear();
     cChara& firer = g_listChara.emplace_back();
     firer.Reset(nullptr, 0, 0, 0);
@@ -41,7 +40,6 @@ class ShotTest : public ObjectWorldTest {
 
   void TearDown() override {
     Scene().m_lstShot.clear();
-    g_Database.m_SwordType = m_SavedSwords;
     ObjectWorldTest::TearDown();
   }
 
@@ -90,8 +88,6 @@ class ShotTest : public ObjectWorldTest {
     f.m_bMirrorY = 0;
     return f;
   }
-
-  std::vector<cSwordTypeData> m_SavedSwords;
 };
 
 TEST_F(ShotTest, SetUpTakesFacingSizesSideAndLinksFromFirerAndSlot) {

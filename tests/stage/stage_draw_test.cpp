@@ -37,12 +37,6 @@ class StageDrawTest : public StageSceneTest {
     SetMainWindowProc(StageDrawTestRecordingProc);
     g_Sent.clear();
   }
-  void TearDown() override {
-    SetMainWindowProc(nullptr);
-    SetMainWindowHandle(nullptr);
-    g_hWnd = nullptr;
-    StageSceneTest::TearDown();
-  }
 };
 
 TEST_F(StageDrawTest, ADyingPlayerWithAnyZReachesTheLostLife) {

@@ -70,25 +70,13 @@ class StageEndTest : public StageSceneTest {
  protected:
   void SetUp() override {
     StageSceneTest::SetUp();
-    m_nSavedStartStage = g_bStartStage;
-    m_nSavedTestPlay = g_bTestPlay;
-    m_nSavedActive = g_bActive.load();
-    m_nSavedRanking = g_GameMgr.m_bRanking;
     g_bStartStage = 0;
     g_bTestPlay = 0;
     g_GameMgr.m_bRanking = 0;
     ASSERT_EQ(m_pScene->SetStage(0, 0), SETSTAGE_READY);
   }
   void TearDown() override {
-    g_bStartStage = m_nSavedStartStage;
-    g_bTestPlay = m_nSavedTestPlay;
-    g_bActive = m_nSavedActive;
-    g_GameMgr.m_bRanking = m_nSavedRanking;
-    g_Progress = cProgress();
     m_Folder.reset();
-    g_Database.Reset();
-    BuildCharaEffectTables(g_CharaEffectFwd, g_CharaEffectRev);
-    g_RankingSet.Reset();
     StageSceneTest::TearDown();
   }
 
@@ -105,11 +93,6 @@ class StageEndTest : public StageSceneTest {
     ASSERT_EQ(WriteGame(game), 1);
     ASSERT_EQ(g_Database.Load(), 1);
   }
-
-  int m_nSavedStartStage = 0;
-  int m_nSavedTestPlay = 0;
-  int m_nSavedActive = 0;
-  int m_nSavedRanking = 0;
   std::optional<cTempFolder> m_Folder;
 };
 

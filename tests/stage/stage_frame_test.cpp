@@ -80,12 +80,6 @@ class StageFrameTest : public cDisplayTest {
  protected:
   void SetUp() override {
     cDisplayTest::SetUp();
-    m_SavedStage = g_StageData;
-    m_SavedStageOrg = g_StageDataOrg;
-    m_SavedSystem = g_SystemData;
-    m_SavedProgress = g_Progress;
-    m_nSavedTitleSel = g_GameMgr.m_nTitleSel;
-    m_nSavedPlayMode = g_GameMgr.m_nPlayMode;
     g_StageData = cStageData();
     g_SystemData.m_StatusItems.assign(STATUSITEM_COUNT, cSysStatusItem());
     g_SystemData.m_bRecordReplay = 0;
@@ -99,12 +93,6 @@ class StageFrameTest : public cDisplayTest {
     g_lpSceneGame = nullptr;
     delete m_pScene;
     m_pScene = nullptr;
-    g_StageData = m_SavedStage;
-    g_StageDataOrg = m_SavedStageOrg;
-    g_SystemData = m_SavedSystem;
-    g_Progress = m_SavedProgress;
-    g_GameMgr.m_nTitleSel = m_nSavedTitleSel;
-    g_GameMgr.m_nPlayMode = m_nSavedPlayMode;
     cDisplayTest::TearDown();
   }
 
@@ -122,6 +110,53 @@ class StageFrameTest : public cDisplayTest {
     return true;
   }
 
+  // Ends a case as a test ends and starts the next as a test starts.
+  void StartOver() {
+    TearDown();
+    RestoreState();
+    SetUp();
+  }
+
+  // Block graphic 1: the block sheet's cell (0, 32), kFloorColour (the sheet and its copy).
+  static bool MakeBlockSheets() {
+    for (const int row : {2, 3}) {
+      if (!DDCreateSurface(&g_FixedSurface[row], 64, 480, 1, 0, 0, 0, 0)) return false;
+      DDFillRect(&g_FixedSurface[row], 0, 32, 32, 32, kFloorColour);
+    }
+    return true;
+  }
+  // Character graphic 1: the first character sheet, plain and mirrored, all kHeroColour.
+  static bool MakeCharaSheets() {
+    for (const int row : {4, 5}) {
+      if (!DDCreateSurface(&g_FixedSurface[row], 640, 480, 1, 0, 0, 0, 0)) return false;
+      DDFillSurface(&g_FixedSurface[row], kHeroColour);
+    }
+    return true;
+  }
+  // The status bar's backdrop: 640 x 20 of kStatusColour.
+  static bool MakeStatusWindow() {
+    if (!DDCreateSurface(&g_FixedSurface[kStatusWindowRow], 640, 20, 1, 0, 0, 0, 0)) return false;
+    DDFillSurface(&g_FixedSurface[kStatusWindowRow], kStatusColour);
+    return true;
+  }
+  // The stage, 20 x 15 cells.
+  static cStageData& SizedStage() {
+    cStageData& stage = g_StageData;
+    stage.m_nWidth = 20;
+    stage.m_nHeight = 15;
+    return stage;
+  }
+  // The player's character of graphic 1 at cell (x, y), carrying nothing.
+  static cPaletteChara Hero(int x, int y) {
+    cPaletteChara hero;
+    hero.m_nController = CHARACTRL_PLAYER;
+    hero.m_nGraphic = 1;
+    hero.m_nCellX = static_cast<std::int16_t>(x);
+    hero.m_nCellY = static_cast<std::int16_t>(y);
+    hero.m_nCarryItem = -1;
+    return hero;
+  }
+
   // Background picture: 64 x 64, its left half kLeftColour, its right half kRightColour.
   static bool MakeBackgroundPicture() {
     DDSURFACEDATA* sd = &g_FixedSurface[kBackRow];
@@ -132,12 +167,6 @@ class StageFrameTest : public cDisplayTest {
   }
 
   cSceneGame* m_pScene = nullptr;
-  cStageData m_SavedStage;
-  cStageData m_SavedStageOrg;
-  cSystemData m_SavedSystem;
-  cProgress m_SavedProgress;
-  int m_nSavedTitleSel = 0;
-  int m_nSavedPlayMode = 0;
 };
 
 TEST_F(StageFrameTest, WithoutAVisibleBackgroundTheFrameIsFilled) {
@@ -149,8 +178,7 @@ TEST_F(StageFrameTest, WithoutAVisibleBackgroundTheFrameIsFilled) {
     const std::uint32_t fill = TestPaletteColour(kNoBackColour);
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{639, 479}, std::pair{320, 240}})
       EXPECT_TRUE(Near(Rgb(x, y), fill));
-    TearDown();
-    SetUp();
+    StartOver();
   }
 }
 
@@ -186,8 +214,7 @@ TEST_F(StageFrameTest, ABackgroundRepeatsFromItsWrappedOriginAndANinthIsNeverDra
           << std::hex << Rgb(p.x, p.y) << " "
           << DumpPixels(std::string("background_") + config.name, Pixels(&g_BackBuffer));
     }
-    TearDown();
-    SetUp();
+    StartOver();
   }
 }
 
@@ -198,32 +225,18 @@ TEST_F(StageFrameTest, TheLayersOfAFrameCoverEachOtherInOrder) {
   for (const DisplayConfig& config : {kAllConfigs[0], kAllConfigs[5]}) {
     SCOPED_TRACE(config.name);
     ASSERT_TRUE(BringScene(config));
-    // Block graphic 1: the block sheet's cell (0, 32); character graphic 1: the first
-    // character sheet; shot graphic 0: the shot sheet's first cell.
-    for (const int row : {2, 3}) {
-      ASSERT_TRUE(DDCreateSurface(&g_FixedSurface[row], 64, 480, 1, 0, 0, 0, 0));
-      DDFillRect(&g_FixedSurface[row], 0, 32, 32, 32, kFloorColour);
-    }
-    for (const int row : {4, 5}) {
-      ASSERT_TRUE(DDCreateSurface(&g_FixedSurface[row], 640, 480, 1, 0, 0, 0, 0));
-      DDFillSurface(&g_FixedSurface[row], kHeroColour);
-    }
+    // Block graphic 1, character graphic 1, and shot graphic 0: the shot sheet's first cell.
+    ASSERT_TRUE(MakeBlockSheets());
+    ASSERT_TRUE(MakeCharaSheets());
     for (const int row : {20, 21}) {
       ASSERT_TRUE(DDCreateSurface(&g_FixedSurface[row], 128, 480, 1, 0, 0, 0, 0));
       DDFillSurface(&g_FixedSurface[row], kShotColour);
     }
-    cStageData& stage = g_StageData;
-    stage.m_nWidth = 20;
-    stage.m_nHeight = 15;
+    cStageData& stage = SizedStage();
     stage.m_nCollisionLevel = 2;
     stage.m_nStageFps = 60;
     stage.m_bLayeredDraw = 1;
-    cPaletteChara hero;
-    hero.m_nController = CHARACTRL_PLAYER;
-    hero.m_nGraphic = 1;
-    hero.m_nCellX = 12;
-    hero.m_nCellY = 5;
-    hero.m_nCarryItem = -1;
+    const cPaletteChara hero = Hero(12, 5);
     cPaletteChara shotAt = hero;
     shotAt.m_nController = CHARACTRL_COMPUTER;
     shotAt.m_nCellX = 4;
@@ -294,8 +307,7 @@ TEST_F(StageFrameTest, TheLayersOfAFrameCoverEachOtherInOrder) {
           << DumpPixels(std::string("layers_") + config.name, Pixels(&g_BackBuffer));
     }
     m_pScene->m_lstShot.clear();
-    TearDown();
-    SetUp();
+    StartOver();
   }
 }
 
@@ -303,8 +315,7 @@ TEST_F(StageFrameTest, TheStatusBackdropShowsOnlyWithAnEnabledItem) {
   for (const bool bEnabled : {false, true}) {
     SCOPED_TRACE(bEnabled);
     ASSERT_TRUE(BringScene(kAllConfigs[0]));
-    ASSERT_TRUE(DDCreateSurface(&g_FixedSurface[kStatusWindowRow], 640, 20, 1, 0, 0, 0, 0));
-    DDFillSurface(&g_FixedSurface[kStatusWindowRow], kStatusColour);
+    ASSERT_TRUE(MakeStatusWindow());
     m_pScene->m_bShowStatus = 1;
     // The HP gauge with its icon: no text, and no hero to read, so only the backdrop and
     // the icon are drawn.
@@ -313,8 +324,7 @@ TEST_F(StageFrameTest, TheStatusBackdropShowsOnlyWithAnEnabledItem) {
     m_pScene->Draw(1, 0, 0, 0);
     EXPECT_TRUE(Near(Rgb(1, 1), TestPaletteColour(bEnabled ? kStatusColour : kNoBackColour)));
     EXPECT_TRUE(Near(Rgb(1, 21), TestPaletteColour(kNoBackColour)));
-    TearDown();
-    SetUp();
+    StartOver();
   }
 }
 
@@ -347,6 +357,7 @@ TEST_F(StageFrameTest, AtEightBitsTheScreenColourBlendsTheDisplayPalette) {
   EXPECT_TRUE(Near(Rgb(320, 240), 0xFF0000));
   // At another depth DirectDraw drops the change.
   TearDown();
+  RestoreState();
   SetUp();
   ASSERT_TRUE(BringScene(kAllConfigs[5]));
   m_pScene->SetScreenColor({255, 0, 0, 100, 0, 0, 0, 0});
@@ -359,34 +370,18 @@ TEST_F(StageFrameTest, ScriptedPlayFramesShowTheFloorTheHeroStandingOnItAndAnIte
   for (const DisplayConfig& config : {kAllConfigs[0], kAllConfigs[5]}) {
     SCOPED_TRACE(config.name);
     ASSERT_TRUE(BringScene(config));
-    // Block graphic 1 is the block sheet's cell (0, 32) (the sheet and its copy);
-    // character graphic 1 lies on the first character sheet, plain and mirrored.
-    for (const int row : {2, 3}) {
-      ASSERT_TRUE(DDCreateSurface(&g_FixedSurface[row], 64, 480, 1, 0, 0, 0, 0));
-      DDFillRect(&g_FixedSurface[row], 0, 32, 32, 32, kFloorColour);
-    }
-    for (const int row : {4, 5}) {
-      ASSERT_TRUE(DDCreateSurface(&g_FixedSurface[row], 640, 480, 1, 0, 0, 0, 0));
-      DDFillSurface(&g_FixedSurface[row], kHeroColour);
-    }
+    ASSERT_TRUE(MakeBlockSheets());
+    ASSERT_TRUE(MakeCharaSheets());
     // Item graphic 1: the item sheet (and its copy) at (frame x 32, 32).
     for (const int row : {40, 41}) {
       ASSERT_TRUE(DDCreateSurface(&g_FixedSurface[row], 128, 480, 1, 0, 0, 0, 0));
       DDFillSurface(&g_FixedSurface[row], kItemColour);
     }
-    cStageData& stage = g_StageData;
-    stage.m_nWidth = 20;
-    stage.m_nHeight = 15;
+    cStageData& stage = SizedStage();
     stage.m_nCollisionLevel = 2;
     stage.m_dGravity = 0.4;
     stage.m_nStageFps = 60;
-    cPaletteChara hero;
-    hero.m_nController = CHARACTRL_PLAYER;
-    hero.m_nGraphic = 1;
-    hero.m_nCellX = 3;
-    hero.m_nCellY = 9;
-    hero.m_nCarryItem = -1;
-    stage.m_vCharaPlace.assign(1, hero);
+    stage.m_vCharaPlace.assign(1, Hero(3, 9));
     for (int x = 0; x < stage.m_nWidth; ++x) {
       cPaletteBlock block;
       block.m_nGraphic = 1;
@@ -417,8 +412,7 @@ TEST_F(StageFrameTest, ScriptedPlayFramesShowTheFloorTheHeroStandingOnItAndAnIte
           << std::hex << Rgb(p.x, p.y) << " "
           << DumpPixels(std::string("scripted_") + config.name, Pixels(&g_BackBuffer));
     }
-    TearDown();
-    SetUp();
+    StartOver();
   }
 }
 
@@ -427,8 +421,7 @@ TEST_F(StageFrameTest, InfiniteLivesShowADash) {
   SetFontGlyphSource(&glyphs);
   ASSERT_TRUE(BringScene(kAllConfigs[0]));
   ASSERT_EQ(g_Font[1].Init("x", 0, 16, 16, 16, kTextColour, nullptr, 1, 0, nullptr, 1), 1);
-  ASSERT_TRUE(DDCreateSurface(&g_FixedSurface[kStatusWindowRow], 640, 20, 1, 0, 0, 0, 0));
-  DDFillSurface(&g_FixedSurface[kStatusWindowRow], kStatusColour);
+  ASSERT_TRUE(MakeStatusWindow());
   m_pScene->m_bShowStatus = 1;
   cSysStatusItem& lives = g_SystemData.m_StatusItems[STATUSITEM_LIVES];
   lives.m_bShow = 1;
@@ -459,27 +452,12 @@ TEST_F(StageFrameTest, InfiniteLivesShowADash) {
   SetFontGlyphSource(nullptr);
 }
 
-// The screen effects of the database for one test, put back afterwards.
-class cScrEffectEntries {
- public:
-  explicit cScrEffectEntries(const cScrEffectData& entry)
-      : m_Saved(g_Database.m_ScrEffect), m_SavedWork(g_Database.m_ScrEffectWork) {
-    g_Database.m_ScrEffect = {cScrEffectData(), entry};
-    g_Database.m_ScrEffectWork = g_Database.m_ScrEffect;
-    BuildScrEffectTables(g_ScrEffectFwd, g_ScrEffectRev);
-  }
-  ~cScrEffectEntries() {
-    g_Database.m_ScrEffect = m_Saved;
-    g_Database.m_ScrEffectWork = m_SavedWork;
-    BuildScrEffectTables(g_ScrEffectFwd, g_ScrEffectRev);
-  }
-  cScrEffectEntries(const cScrEffectEntries&) = delete;
-  cScrEffectEntries& operator=(const cScrEffectEntries&) = delete;
-
- private:
-  std::vector<cScrEffectData> m_Saved;
-  std::vector<cScrEffectData> m_SavedWork;
-};
+// The database's screen effects: none, then `entry` (the test's state guard puts them back).
+void UseScreenEffect(const cScrEffectData& entry) {
+  g_Database.m_ScrEffect = {cScrEffectData(), entry};
+  g_Database.m_ScrEffectWork = g_Database.m_ScrEffect;
+  BuildScrEffectTables(g_ScrEffectFwd, g_ScrEffectRev);
+}
 
 cScrEffectData ScreenEffect(std::int32_t nKind, std::int32_t p0, std::int32_t p1, std::int32_t p2) {
   cScrEffectData entry;
@@ -501,7 +479,7 @@ TEST_F(StageFrameTest, AShakeMovesTheFrameAlongItsOwnAxisOnly) {
   } const cases[] = {{"sideways", SCREFFECT_SHAKEX, 1, 0}, {"up and down", SCREFFECT_SHAKEY, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    cScrEffectEntries entries(ScreenEffect(c.nKind, 10, 4, 4));
+    UseScreenEffect(ScreenEffect(c.nKind, 10, 4, 4));
     ASSERT_TRUE(BringScene(kAllConfigs[5]));
     ASSERT_TRUE(DDCreateSurface(&g_FixedSurface[kBlank640Row], 640, 480, 1, 0, 0, 0, 0));
     // A picture of four colours in quarters of 32 dots: a move of a dot either way shows.
@@ -532,18 +510,16 @@ TEST_F(StageFrameTest, AShakeMovesTheFrameAlongItsOwnAxisOnly) {
       });
     }
     EXPECT_EQ(m_pScene->m_ScrEffect.m_nId, 1);
-    TearDown();
-    SetUp();
+    StartOver();
   }
 }
 
 // A blink of half-period 3 hides the stage behind its backgrounds for three frames, shows
 // it for three, and so on.
 TEST_F(StageFrameTest, ABlinkHidesAndShowsTheStageForItsHalfPeriodInTurn) {
-  cScrEffectEntries entries(ScreenEffect(SCREFFECT_BLINK, 10, 3, 0));
+  UseScreenEffect(ScreenEffect(SCREFFECT_BLINK, 10, 3, 0));
   ASSERT_TRUE(BringScene(kAllConfigs[5]));
-  ASSERT_TRUE(DDCreateSurface(&g_FixedSurface[kStatusWindowRow], 640, 20, 1, 0, 0, 0, 0));
-  DDFillSurface(&g_FixedSurface[kStatusWindowRow], kStatusColour);
+  ASSERT_TRUE(MakeStatusWindow());
   // The stage: the status bar, drawn after the effect, and under it a filled background.
   m_pScene->m_bShowStatus = 1;
   g_SystemData.m_StatusItems[STATUSITEM_HP].m_bShow = 1;
@@ -553,13 +529,8 @@ TEST_F(StageFrameTest, ABlinkHidesAndShowsTheStageForItsHalfPeriodInTurn) {
   g_StageData.m_vBack[0].m_bFill = 1;
   g_StageData.m_vBack[0].m_nFillColour = kLeftColour;
   // A block of the stage over the background.
-  for (const int row : {2, 3}) {
-    ASSERT_TRUE(DDCreateSurface(&g_FixedSurface[row], 64, 480, 1, 0, 0, 0, 0));
-    DDFillRect(&g_FixedSurface[row], 0, 32, 32, 32, kFloorColour);
-  }
-  cStageData& stage = g_StageData;
-  stage.m_nWidth = 20;
-  stage.m_nHeight = 15;
+  ASSERT_TRUE(MakeBlockSheets());
+  cStageData& stage = SizedStage();
   cPaletteBlock block;
   block.m_nGraphic = 1;
   block.m_nCellX = 5;

@@ -13,18 +13,15 @@
 #include "platform/message_queue.h"
 #include "shell/game_mgr.h"
 #include "stage/scene_game.h"
+#include "tests/support/state_guard.h"
 
-class StageSceneTest : public ::testing::Test {
+class StageSceneTest : public cGuardedTest {
  protected:
   void SetUp() override {
-    m_SavedSystem = g_SystemData;
-    m_SavedStage = g_StageData;
     g_SystemData.m_bRecordReplay = 0;
     g_Input.assign(1, cInput());
     g_Progress.NewGame();
     g_Progress.m_Vars.assign(1001, 0);
-    m_nSavedTitleSel = g_GameMgr.m_nTitleSel;
-    m_nSavedPlayMode = g_GameMgr.m_nPlayMode;
     g_GameMgr.m_nTitleSel = TITLEITEM_FREE;
     g_GameMgr.m_nPlayMode = 2;
     cStageData& stage = g_StageData;
@@ -37,7 +34,6 @@ class StageSceneTest : public ::testing::Test {
     stage.m_dGravity = 0.4;
     stage.m_nStageFps = 60;
     stage.m_vCharaPlace.push_back(Chara(CHARACTRL_PLAYER, 3, 10));
-    m_SavedStageOrg = g_StageDataOrg;
     g_StageDataOrg = stage;
     m_pScene = new cSceneGame();
     g_lpSceneGame = m_pScene;
@@ -47,12 +43,6 @@ class StageSceneTest : public ::testing::Test {
   void TearDown() override {
     g_lpSceneGame = nullptr;
     delete m_pScene;
-    g_SystemData = m_SavedSystem;
-    g_StageData = m_SavedStage;
-    g_StageDataOrg = m_SavedStageOrg;
-    g_GameMgr.m_nTitleSel = m_nSavedTitleSel;
-    g_GameMgr.m_nPlayMode = m_nSavedPlayMode;
-    ClearPostedMessages();
   }
 
   static cPaletteChara Chara(std::int8_t controller, int x, int y) {
@@ -86,10 +76,5 @@ class StageSceneTest : public ::testing::Test {
   }
 
   cSceneGame* m_pScene = nullptr;
-  cSystemData m_SavedSystem;
-  cStageData m_SavedStage;
-  cStageData m_SavedStageOrg;
-  int m_nSavedTitleSel = 0;
-  int m_nSavedPlayMode = 0;
 };
 

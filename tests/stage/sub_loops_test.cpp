@@ -14,10 +14,11 @@
 #include "shell/game_requests.h"
 #include "shell/main_wnd.h"
 #include "stage/scene_game.h"
+#include "tests/support/state_guard.h"
 
 namespace {
 
-class SubLoopsTest : public ::testing::Test {
+class SubLoopsTest : public cGuardedTest {
  protected:
   void SetUp() override {
     m_pScene = new cSceneGame();
@@ -27,7 +28,6 @@ class SubLoopsTest : public ::testing::Test {
   void TearDown() override {
     g_lpSceneGame = nullptr;
     delete m_pScene;
-    ClearPostedMessages();
   }
 
   // Frames of the wait request with these buttons, one per frame, until it ends; the

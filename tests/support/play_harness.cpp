@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "demo/demo_game.h"
+#include "tests/support/child_process.h"
 
 extern char** environ;
 
@@ -203,7 +204,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
   for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
   envp.push_back(nullptr);
 
-  const pid_t pid = fork();
+  const pid_t pid = ForkTiedToParent();
   if (pid != 0) return pid;
   // The child: only async-signal-safe calls until the exec.
   if (chdir(folder.c_str()) != 0) _exit(126);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/state_guard.h"
+
 // A new folder of its own below the system's temporary folder, made the current folder for
 // the holder's lifetime: test and benchmark programs may run at the same time. The folder
 // listings cached by the platform layer are forgotten on both sides, so that path look-ups
@@ -27,10 +29,11 @@ class cTempFolder {
   std::string m_PreviousDir;
 };
 
-// A fresh temporary folder for one test (every test runs as a process of its own), current
-// while the test runs. Posted messages are dropped on both sides, so that a test sees only
-// what the code under test posts; log lines land in the folder.
-class cTempDirTest : public ::testing::Test {
+// A fresh temporary folder for one test, current while the test runs, with the program's
+// state guarded (cGuardedTest): the tests of a program may run one after another in one
+// process. Posted messages are dropped on both sides, so that a test sees only what the
+// code under test posts; log lines land in the folder.
+class cTempDirTest : public cGuardedTest {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/support/child_process.h"
+
 extern char** environ;
 
 namespace {
@@ -56,7 +58,7 @@ pid_t StartProcess(const std::vector<std::string>& args, const std::map<std::str
   argv.push_back(nullptr);
   for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
   envp.push_back(nullptr);
-  const pid_t pid = fork();
+  const pid_t pid = ForkTiedToParent();
   if (pid != 0) return pid;
   const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (out >= 0) {

@@ -19,7 +19,8 @@ std::string CommandOutput(const std::string& command);
 
 // A process started with `args` (looked up on the PATH) under this process's environment
 // with `overrides` over it (an empty value removes the entry); its standard output and
-// error go to `outputPath`. The process id, or -1 when the fork failed.
+// error go to `outputPath`. It is killed when this program ends, however it ends
+// (ForkTiedToParent). The process id, or -1 when the fork failed.
 pid_t StartProcess(const std::vector<std::string>& args, const std::map<std::string, std::string>& overrides,
                    const std::string& outputPath);
 

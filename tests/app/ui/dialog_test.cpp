@@ -68,10 +68,6 @@ class DialogTest : public cTempDirTest {
     cTempDirTest::SetUp();
     OpenReportLog("Report_Game.txt");
   }
-  void TearDown() override {
-    cHook::Unhook();
-    cTempDirTest::TearDown();
-  }
   cDialogScript script;
 };
 

@@ -54,10 +54,6 @@ using A = DialogAction;
 
 class EditControlTest : public cTempDirTest {
  protected:
-  void TearDown() override {
-    cHook::Unhook();
-    cTempDirTest::TearDown();
-  }
   cDialogScript script;
 };
 

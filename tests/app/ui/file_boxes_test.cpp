@@ -37,10 +37,6 @@ class FileBoxTest : public cTempDirTest {
     MakeFile("user_data/rpl4/a.rpl4_1");
     MakeFile("user_data/rpl4/b.rpl4_1");
   }
-  void TearDown() override {
-    SetFileBoxDisplayHooks(FileBoxDisplayHooks{});
-    cTempDirTest::TearDown();
-  }
   cDialogScript script;
 };
 

@@ -60,8 +60,6 @@ class WindowTest : public cTempDirTest {
   }
   void TearDown() override {
     if (main.m_hWnd != nullptr) DestroyWindow(main.m_hWnd);
-    OverrideWindowMetrics(nullptr);
-    OverrideCursorPos(nullptr);
     cTempDirTest::TearDown();
   }
   cMainLike main;

@@ -1,0 +1,15 @@
+#include "tests/support/child_process.h"
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+pid_t ForkTiedToParent() {
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  // The signal is kept across exec (the programs started are not set-user-ID). The parent
+  // may have ended between the fork and the request: the child then has another parent.
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(126);
+  return 0;
+}
