@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp932.h"
@@ -164,7 +165,9 @@ struct cHostKey {
 // One pass of the loop: events in, a frame drawn by `draw`, out to the window. Events
 // that a person makes are handed to `onEvent` first (keys, the close request).
 struct cFrameHandlers {
-  std::function<void(const cHostKey& key)> key;
+  // True when the key is to take effect only once what was typed before it has reached
+  // its field: the events after it wait for the next pass.
+  std::function<bool(const cHostKey& key)> key;
   std::function<void()> close;
   std::function<void(const std::string& utf8)> composing;
   // Whether key presses and typed text go to the UI's widgets (an edit field); unset: they
@@ -215,7 +218,7 @@ void PumpEvents(const cFrameHandlers& handlers) {
       case SDL_KEYUP:
         if (handlers.key) {
           const cHostKey key = HostKeyOf(event.key);
-          if (key.vk != 0) handlers.key(key);
+          if (key.vk != 0 && handlers.key(key)) return;
         }
         break;
       case SDL_TEXTEDITING:
@@ -492,7 +495,17 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
   ForgetKeysOfOtherLoops();
   ++g_nDepth;
   cFrameHandlers handlers;
-  handlers.key = [&](const cHostKey& key) { HostKey(dialog, key.vk, key.bDown); };
+  // The keys the dialog manager acts on (Tab, Return, Escape) wait until the text typed
+  // before them is in its field: "JRN" and Return read in one pass keep "JRN".
+  int managed = 0;
+  handlers.key = [&](const cHostKey& key) {
+    if (key.bDown && (key.vk == VK_TAB || key.vk == VK_RETURN || key.vk == VK_ESCAPE)) {
+      managed = key.vk;
+      return true;
+    }
+    HostKey(dialog, key.vk, key.bDown);
+    return false;
+  };
   handlers.close = [&] { HostClose(dialog); };
   handlers.composing = [&](const std::string& utf8) { dialog.composition = Utf8ToCp932(utf8); };
   cEventGate gate;
@@ -527,6 +540,7 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
     if (pending.scrolled != nullptr) HostScroll(dialog, pending.scrolled, pending.scrollPos);
     if (pending.rightClicked != nullptr) HostRightClick(dialog, pending.rightClicked);
     if (pending.close) HostClose(dialog);
+    if (managed != 0) HostKey(dialog, std::exchange(managed, 0), true);
   }
   --g_nDepth;
   g_focusGiven = nullptr;
@@ -565,9 +579,10 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
   ++g_nDepth;
   cFrameHandlers handlers;
   handlers.key = [&](const cHostKey& key) {
-    if (!key.bDown) return;
+    if (!key.bDown) return false;
     if (key.vk == VK_RETURN) answer = buttons[0].id;
     if (key.vk == VK_ESCAPE && cancel != 0) answer = cancel;
+    return answer != 0;
   };
   handlers.close = [&] {
     if (cancel != 0) answer = cancel;
@@ -665,7 +680,7 @@ class cFileBoxScreen {
 
  private:
   cFrameHandlers Handlers();
-  void OnKey(const cHostKey& key);
+  bool OnKey(const cHostKey& key);
   void Obey(eFileBoxCommand command);
   void ListFolderNow();
   void DrawFrame();
@@ -712,7 +727,7 @@ int cFileBoxScreen::Run(FileBrowserResult& result) {
 
 cFrameHandlers cFileBoxScreen::Handlers() {
   cFrameHandlers handlers;
-  handlers.key = [this](const cHostKey& key) { OnKey(key); };
+  handlers.key = [this](const cHostKey& key) { return OnKey(key); };
   handlers.close = [this] { m_nOutcome = 0; };
   handlers.composing = [this](const std::string& utf8) { m_bComposing = !utf8.empty(); };
   // The name field sees the keys only while it has the focus: elsewhere they move the
@@ -721,10 +736,12 @@ cFrameHandlers cFileBoxScreen::Handlers() {
   return handlers;
 }
 
-void cFileBoxScreen::OnKey(const cHostKey& key) {
+bool cFileBoxScreen::OnKey(const cHostKey& key) {
   // While an input-method composition is open the keys belong to it (Return commits it).
-  if (!key.bDown || m_bComposing) return;
+  if (!key.bDown || m_bComposing) return false;
   Obey(m_Keys.Press(cFileBoxKey{key.vk, key.bShift, key.letter, key.timeMs}));
+  // The choice is taken with what was typed before the key, and nothing typed after it.
+  return m_bConfirm;
 }
 
 void cFileBoxScreen::Obey(eFileBoxCommand command) {
