@@ -192,6 +192,8 @@ bool ForTheUi(const SDL_Event& event, const cFrameHandlers& handlers) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (event.key.keysym.scancode == SDL_SCANCODE_TAB) return false;
+      // Shift, Ctrl, Alt and the system keys always: the field reads them as held later.
+      if (event.key.keysym.scancode >= SDL_SCANCODE_LCTRL && event.key.keysym.scancode <= SDL_SCANCODE_RGUI) return true;
       return event.type == SDL_KEYUP || !handlers.keysToUi || handlers.keysToUi();
     case SDL_TEXTINPUT:
     case SDL_TEXTEDITING:
