@@ -136,6 +136,18 @@ int RunScripted(cDialogScript& script, const FileBrowserRequest& request, FileBr
 
 }  // namespace
 
+std::string FileBrowserStartFolder(const FileBrowserRequest& request) {
+  const std::string game = tovrel_platform::CurrentHostDirectory();
+  std::string folder = request.initialDir.empty() ? game : HostPath(request.initialDir);
+  if (!folder.empty() && folder.front() != '/') folder = game + "/" + folder;
+  bool isDirectory = false;
+  if (!Exists(folder, &isDirectory) || !isDirectory) folder = game;
+  // A start folder given with its closing separator ("user_data\rpl4\") is shown without
+  // it, so that going up leads to its parent at the first step.
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
 std::vector<std::pair<std::string, std::string>> SplitFileFilter(const char* filter, std::size_t maxBytes) {
   std::vector<std::pair<std::string, std::string>> pairs;
   if (filter == nullptr) return pairs;

@@ -30,6 +30,11 @@ struct FileBrowserResult {
 // host and kept in DialogHostError(). Main thread. The current folder is left as it was.
 int RunFileBrowser(const FileBrowserRequest& request, FileBrowserResult& result);
 
+// The folder the browser opens in, a host path without a closing separator: the request's
+// start folder, taken in the game folder (the current folder) when relative; the game
+// folder itself when there is none or it is not a folder.
+std::string FileBrowserStartFolder(const FileBrowserRequest& request);
+
 // Splits a filter as the common boxes take it: pairs of NUL-ended texts, the list ended
 // by an empty text. Never reads past `maxBytes` (a filter without its final NUL ends there).
 std::vector<std::pair<std::string, std::string>> SplitFileFilter(const char* filter, std::size_t maxBytes = 4096);

@@ -4,6 +4,7 @@
 // dialog or box from its handler.
 #include <SDL.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 #include <sys/stat.h>
@@ -11,10 +12,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp932.h"
@@ -22,6 +25,8 @@
 #include "platform/current_directory.h"
 #include "platform/display_window.h"
 #include "platform/display_window_sdl.h"
+#include "platform/file_box_keys.h"
+#include "platform/file_browser.h"
 #include "platform/host_files.h"
 #include "platform/host_texts.h"
 #include "platform/input_snapshot.h"
@@ -148,15 +153,30 @@ void ForgetKeysOfOtherLoops() {
   if (g_imguiContext) ImGui::GetIO().ClearInputKeys();
 }
 
+// A key as a box's loop hands it on: the virtual key, and for the file box's list what
+// the key types and when.
+struct cHostKey {
+  int vk = 0;
+  bool bDown = false;
+  bool bShift = false;
+  char letter = 0;  // the key's printable ASCII character, 0 for none
+  std::uint32_t timeMs = 0;
+};
+
 // One pass of the loop: events in, a frame drawn by `draw`, out to the window. Events
 // that a person makes are handed to `onEvent` first (keys, the close request).
 // `terminate` ends the box whatever it holds (a request to end the program: nobody is
 // there to answer); without one, `close` does.
 struct cFrameHandlers {
-  std::function<void(int vk, bool down)> key;
+  // True when the key is to take effect only once what was typed before it has reached
+  // its field: the events after it wait for the next pass.
+  std::function<bool(const cHostKey& key)> key;
   std::function<void()> close;
   std::function<void(const std::string& utf8)> composing;
   std::function<void()> terminate;
+  // Whether key presses and typed text go to the UI's widgets (an edit field); unset: they
+  // do. A release always goes, so that no key reads as held once the field has the focus.
+  std::function<bool()> keysToUi;
 };
 
 void Terminate(const cFrameHandlers& handlers) {
@@ -164,6 +184,34 @@ void Terminate(const cFrameHandlers& handlers) {
     handlers.terminate();
   else if (handlers.close)
     handlers.close();
+}
+
+cHostKey HostKeyOf(const SDL_KeyboardEvent& key) {
+  cHostKey out;
+  out.vk = VirtualKeyOf(key.keysym.scancode);
+  out.bDown = key.type == SDL_KEYDOWN;
+  out.bShift = (key.keysym.mod & KMOD_SHIFT) != 0;
+  if (key.keysym.sym >= 0x21 && key.keysym.sym < 0x7F) out.letter = static_cast<char>(key.keysym.sym);
+  out.timeMs = key.timestamp;
+  return out;
+}
+
+// Whether the UI is to see the event. Tab never reaches it: the hosts move the focus
+// themselves, and the UI's own Tab would move it among its edit fields behind their backs.
+bool ForTheUi(const SDL_Event& event, const cFrameHandlers& handlers) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (event.key.keysym.scancode == SDL_SCANCODE_TAB) return false;
+      // Shift, Ctrl, Alt and the system keys always: the field reads them as held later.
+      if (event.key.keysym.scancode >= SDL_SCANCODE_LCTRL && event.key.keysym.scancode <= SDL_SCANCODE_RGUI) return true;
+      return event.type == SDL_KEYUP || !handlers.keysToUi || handlers.keysToUi();
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+      return !handlers.keysToUi || handlers.keysToUi();
+    default:
+      return true;
+  }
 }
 
 void PumpEvents(const cFrameHandlers& handlers) {
@@ -178,7 +226,7 @@ void PumpEvents(const cFrameHandlers& handlers) {
   // Wait a little for the first event, so an idle dialog does not spin the processor.
   if (SDL_WaitEventTimeout(&event, 30) == 0) return;
   do {
-    ImGui_ImplSDL2_ProcessEvent(&event);
+    if (ForTheUi(event, handlers)) ImGui_ImplSDL2_ProcessEvent(&event);
     switch (event.type) {
       case SDL_QUIT:
         RequestTermination();
@@ -190,8 +238,8 @@ void PumpEvents(const cFrameHandlers& handlers) {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (handlers.key) {
-          const int vk = VirtualKeyOf(event.key.keysym.scancode);
-          if (vk != 0) handlers.key(vk, event.type == SDL_KEYDOWN);
+          const cHostKey key = HostKeyOf(event.key);
+          if (key.vk != 0 && handlers.key(key)) return;
         }
         break;
       case SDL_TEXTEDITING:
@@ -205,6 +253,31 @@ void PumpEvents(const cFrameHandlers& handlers) {
     }
   } while (SDL_PollEvent(&event) != 0);
 }
+
+// Text input (and the input method) runs exactly while a text field has the focus, from
+// before the first event a box reads: the host gives a key its character as it reads the
+// key from the display, so a key read while text input is off has none.
+void SetTextInput(bool on) {
+  if (on && !SDL_IsTextInputActive()) SDL_StartTextInput();
+  else if (!on && SDL_IsTextInputActive()) SDL_StopTextInput();
+}
+
+// Whether a box's loop reads events before its next frame. A field given the focus in a
+// frame takes it as the next frame is drawn; until then a character typed would find no
+// field to go to. So the first frame of a box is drawn before any event is read, and a
+// frame that gave a field the focus is followed at once by one more, without reading.
+class cEventGate {
+ public:
+  bool ReadEvents() const { return m_bRead; }
+  void FrameDrawn(bool focusGiven) {
+    m_bRead = !focusGiven || m_bHeld;
+    m_bHeld = !m_bRead;
+  }
+
+ private:
+  bool m_bRead = false;
+  bool m_bHeld = false;
+};
 
 void BeginFrame() {
   ImGui_ImplSDLRenderer_NewFrame();
@@ -226,12 +299,6 @@ void EndFrame() {
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   SDL_RenderPresent(renderer);
   if (logicalW > 0 && logicalH > 0) SDL_RenderSetLogicalSize(renderer, logicalW, logicalH);
-  // Text input (and the input method) runs only while an edit field has the focus.
-  if (ImGui::GetIO().WantTextInput) {
-    if (!SDL_IsTextInputActive()) SDL_StartTextInput();
-  } else if (SDL_IsTextInputActive()) {
-    SDL_StopTextInput();
-  }
 }
 
 // Where the main window's client area starts on the screen.
@@ -311,6 +378,15 @@ std::vector<cShownEdit> g_shownEdits;
 // The edit field last given the keyboard focus: a focus the program moves (SetFocus, Tab)
 // is handed to the field once.
 HWND g_focusGiven = nullptr;
+// Set when a frame gave a field the keyboard focus (it takes it in the next frame).
+bool g_bFocusAsked = false;
+
+// Whether the dialog's focus is on a field that takes text.
+bool DialogTakesText(const cHostWindow& dialog) {
+  const cHostWindow* c = FindHostWindow(dialog.focus);
+  return c != nullptr && c->control.kind == eDialogItemKind::kEdit && c->control.bEnabled && c->control.bVisible &&
+         (c->control.style & ES_READONLY) == 0;
+}
 
 void DrawControl(cHostWindow& dialog, cHostWindow& window, ImVec2 origin, cPending& pending) {
   DialogControlState& c = window.control;
@@ -366,6 +442,7 @@ void DrawControl(cHostWindow& dialog, cHostWindow& window, ImVec2 origin, cPendi
       if (dialog.focus == window.handle && g_focusGiven != window.handle && c.bEnabled) {
         ImGui::SetKeyboardFocusHere();
         g_focusGiven = window.handle;
+        g_bFocusAsked = true;
       }
       const std::string id = "##edit" + std::to_string(c.nId);
       bool changed = false;
@@ -374,8 +451,10 @@ void DrawControl(cHostWindow& dialog, cHostWindow& window, ImVec2 origin, cPendi
       else
         changed = ImGui::InputText(id.c_str(), buffer.data(), buffer.size(), flags, &EditCallback, &sync);
       ImGui::PopItemWidth();
-      if (ImGui::IsItemActive()) dialog.focus = g_focusGiven = window.handle;
-      else if (g_focusGiven == window.handle && dialog.focus != window.handle) g_focusGiven = nullptr;
+      // A click takes the focus to the field; a focus moved on (Tab, SetFocus) takes it away.
+      if (ImGui::IsItemActivated()) dialog.focus = g_focusGiven = window.handle;
+      else if (ImGui::IsItemActive() && dialog.focus != window.handle) ImGui::ClearActiveID();
+      if (g_focusGiven == window.handle && dialog.focus != window.handle) g_focusGiven = nullptr;
       if (changed) {
         pending.edited = window.handle;
         pending.editedText = Stored(std::string(buffer.c_str()));
@@ -437,16 +516,29 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
   ForgetKeysOfOtherLoops();
   ++g_nDepth;
   cFrameHandlers handlers;
-  handlers.key = [&](int vk, bool down) { HostKey(dialog, vk, down); };
+  // The keys the dialog manager acts on (Tab, Return, Escape) wait until the text typed
+  // before them is in its field: "JRN" and Return read in one pass keep "JRN".
+  int managed = 0;
+  handlers.key = [&](const cHostKey& key) {
+    if (key.bDown && (key.vk == VK_TAB || key.vk == VK_RETURN || key.vk == VK_ESCAPE)) {
+      managed = key.vk;
+      return true;
+    }
+    HostKey(dialog, key.vk, key.bDown);
+    return false;
+  };
   handlers.close = [&] { HostClose(dialog); };
   handlers.terminate = [&] {
     HostClose(dialog);
     if (!dialog.bEnded) EndDialog(dialog.handle, IDCANCEL);
   };
   handlers.composing = [&](const std::string& utf8) { dialog.composition = Utf8ToCp932(utf8); };
+  cEventGate gate;
   while (!dialog.bEnded) {
-    PumpEvents(handlers);
+    SetTextInput(DialogTakesText(dialog));
+    if (gate.ReadEvents()) PumpEvents(handlers);
     if (dialog.bEnded) break;
+    g_bFocusAsked = false;
     BeginFrame();
     cPending pending;
     const POINT origin = MainOrigin();
@@ -465,6 +557,7 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
     ImGui::End();
     ImGui::PopStyleVar();
     EndFrame();
+    gate.FrameDrawn(g_bFocusAsked);
     if (!open) pending.close = true;
     if (pending.edited != nullptr)
       HostEditChanged(dialog, pending.edited, pending.editedText, pending.selStart, pending.selEnd);
@@ -472,13 +565,14 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
     if (pending.scrolled != nullptr) HostScroll(dialog, pending.scrolled, pending.scrollPos);
     if (pending.rightClicked != nullptr) HostRightClick(dialog, pending.rightClicked);
     if (pending.close) HostClose(dialog);
+    if (managed != 0) HostKey(dialog, std::exchange(managed, 0), true);
   }
   --g_nDepth;
   g_focusGiven = nullptr;
   std::erase_if(g_shownEdits, [&](const cShownEdit& e) {
     return std::find(dialog.controls.begin(), dialog.controls.end(), e.control) != dialog.controls.end();
   });
-  if (SDL_IsTextInputActive()) SDL_StopTextInput();
+  SetTextInput(false);
   ForgetKeysOfOtherLoops();
   PublishInputAfterBox();
   return dialog.result;
@@ -509,10 +603,11 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
   ForgetKeysOfOtherLoops();
   ++g_nDepth;
   cFrameHandlers handlers;
-  handlers.key = [&](int vk, bool down) {
-    if (!down) return;
-    if (vk == VK_RETURN) answer = buttons[0].id;
-    if (vk == VK_ESCAPE && cancel != 0) answer = cancel;
+  handlers.key = [&](const cHostKey& key) {
+    if (!key.bDown) return false;
+    if (key.vk == VK_RETURN) answer = buttons[0].id;
+    if (key.vk == VK_ESCAPE && cancel != 0) answer = cancel;
+    return answer != 0;
   };
   handlers.close = [&] {
     if (cancel != 0) answer = cancel;
@@ -522,6 +617,7 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
   const std::string caption = Cp932ToUtf8(box.caption) + "###box" + std::to_string(g_nDepth);
   const std::string text = Cp932ToUtf8(box.text);
   while (answer == 0) {
+    SetTextInput(false);
     PumpEvents(handlers);
     if (answer != 0) break;
     BeginFrame();
@@ -579,12 +675,6 @@ std::vector<cEntry> ListFolder(const std::string& folder, const std::string& pat
 
 std::string ShownName(const std::string& name) { return ShownFileName(name); }
 
-std::string Parent(const std::string& folder) {
-  const std::size_t slash = folder.rfind('/');
-  if (slash == std::string::npos || slash == 0) return "/";
-  return folder.substr(0, slash);
-}
-
 const FileBrowserRequest* g_pBrowsing = nullptr;
 
 int AskOverwriteOnScreen(const std::string& hostPath) {
@@ -597,6 +687,273 @@ int AskOverwriteOnScreen(const std::string& hostPath) {
              : 0;
 }
 
+// Where a part of the box was drawn, for the mouse to take the focus to it.
+struct cPartRect {
+  eFileBoxPart part;
+  ImVec2 min, max;
+};
+
+// The open and save box on screen. Each pass of its loop reads the events (the keys go to
+// the keyboard's state, cFileBoxKeys), draws a frame, and takes the choice when one was
+// confirmed; each part of the frame is a step of its own.
+class cFileBoxScreen {
+ public:
+  explicit cFileBoxScreen(const FileBrowserRequest& request);
+  // 1 chosen (the paths in `result`), 0 cancelled.
+  int Run(FileBrowserResult& result);
+
+ private:
+  cFrameHandlers Handlers();
+  bool OnKey(const cHostKey& key);
+  void Obey(eFileBoxCommand command);
+  void ListFolderNow();
+  void DrawFrame();
+  void FocusWhereClicked();
+  void DrawFolderRow();
+  void DrawEntries();
+  void DrawNameField();
+  void DrawTypeAndButtons();
+  void MarkPart(eFileBoxPart part, ImVec2 min, ImVec2 max);
+  void TakeChoice(FileBrowserResult& result);
+
+  const FileBrowserRequest& m_Request;
+  cFileBoxKeys m_Keys;
+  const std::string m_Caption;
+  cEventGate m_Gate;
+  std::vector<cPartRect> m_Parts;  // as the last frame drew them
+  std::string m_Status;
+  int m_nOutcome = -1;  // -1 running, 0 cancelled, 1 chosen
+  bool m_bConfirm = false;
+  bool m_bComposing = false;
+  bool m_bNameActive = false;  // the name field took the keys in the last frame
+  bool m_bFocusAsked = false;  // this frame gave the name field the focus
+  char m_NameBuffer[1024] = {};
+};
+
+cFileBoxScreen::cFileBoxScreen(const FileBrowserRequest& request)
+    : m_Request(request),
+      m_Keys(FileBrowserStartFolder(request), Cp932ToUtf8(request.proposedName), static_cast<int>(request.filters.size()),
+             request.bMultiSelect),
+      m_Caption(Cp932ToUtf8(request.title) + "###files" + std::to_string(g_nDepth)) {}
+
+int cFileBoxScreen::Run(FileBrowserResult& result) {
+  const cFrameHandlers handlers = Handlers();
+  ListFolderNow();
+  while (m_nOutcome < 0) {
+    SetTextInput(m_Keys.Focus() == eFileBoxPart::kName);
+    if (m_Gate.ReadEvents()) PumpEvents(handlers);
+    if (m_nOutcome >= 0) break;
+    DrawFrame();
+    if (m_bConfirm) TakeChoice(result);
+  }
+  return m_nOutcome;
+}
+
+cFrameHandlers cFileBoxScreen::Handlers() {
+  cFrameHandlers handlers;
+  handlers.key = [this](const cHostKey& key) { return OnKey(key); };
+  handlers.close = [this] { m_nOutcome = 0; };
+  handlers.composing = [this](const std::string& utf8) { m_bComposing = !utf8.empty(); };
+  // The name field sees the keys only while it has the focus: elsewhere they move the
+  // list's cursor, go up a folder or press a button.
+  handlers.keysToUi = [this] { return m_Keys.Focus() == eFileBoxPart::kName; };
+  return handlers;
+}
+
+bool cFileBoxScreen::OnKey(const cHostKey& key) {
+  // While an input-method composition is open the keys belong to it (Return commits it).
+  if (!key.bDown || m_bComposing) return false;
+  Obey(m_Keys.Press(cFileBoxKey{key.vk, key.bShift, key.letter, key.timeMs}));
+  // The choice is taken with what was typed before the key, and nothing typed after it.
+  return m_bConfirm;
+}
+
+void cFileBoxScreen::Obey(eFileBoxCommand command) {
+  switch (command) {
+    case eFileBoxCommand::kConfirm: m_bConfirm = true; break;
+    case eFileBoxCommand::kCancel: m_nOutcome = 0; break;
+    // At once, so that a letter read with the key that changed the folder finds its names.
+    case eFileBoxCommand::kList: ListFolderNow(); break;
+    case eFileBoxCommand::kNone: break;
+  }
+}
+
+void cFileBoxScreen::ListFolderNow() {
+  const std::string patterns = m_Request.filters.empty()
+                                   ? std::string()
+                                   : Cp932ToUtf8(m_Request.filters[static_cast<std::size_t>(m_Keys.Type())].second);
+  std::vector<cFileBoxEntry> entries;
+  for (const cEntry& entry : ListFolder(m_Keys.Folder(), patterns))
+    entries.push_back(cFileBoxEntry{entry.name, ShownName(entry.name), entry.bFolder});
+  m_Keys.SetEntries(std::move(entries));
+}
+
+void cFileBoxScreen::DrawFrame() {
+  BeginFrame();
+  m_bFocusAsked = false;
+  FocusWhereClicked();
+  m_Parts.clear();
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowSize(ImVec2(std::min(600.0f, display.x - 10), std::min(420.0f, display.y - 10)));
+  // A question box shown over this one took the focus with it.
+  if (m_Keys.m_bFocusName) ImGui::SetNextWindowFocus();
+  if (ImGui::Begin(m_Caption.c_str(), nullptr, kBoxFlags)) {
+    DrawFolderRow();
+    DrawEntries();
+    DrawNameField();
+    DrawTypeAndButtons();
+    if (!m_Status.empty()) ImGui::TextColored(ImVec4(0.7f, 0.0f, 0.0f, 1.0f), "%s", m_Status.c_str());
+  }
+  ImGui::End();
+  EndFrame();
+  m_Gate.FrameDrawn(m_bFocusAsked);
+}
+
+// The first mouse button takes the keyboard's focus to the part it is pressed on, where
+// the last frame drew it (an open drop-down list lies over the parts and keeps it).
+void cFileBoxScreen::FocusWhereClicked() {
+  if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) return;
+  const ImVec2 at = ImGui::GetIO().MousePos;
+  for (const cPartRect& part : m_Parts)
+    if (at.x >= part.min.x && at.x < part.max.x && at.y >= part.min.y && at.y < part.max.y) {
+      m_Keys.FocusBy(part.part);
+      return;
+    }
+}
+
+// Remembers where a part was drawn and frames it while it has the keyboard's focus.
+void cFileBoxScreen::MarkPart(eFileBoxPart part, ImVec2 min, ImVec2 max) {
+  m_Parts.push_back(cPartRect{part, min, max});
+  if (m_Keys.Focus() != part || part == eFileBoxPart::kName) return;
+  ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x - 2, min.y - 2), ImVec2(max.x + 2, max.y + 2),
+                                      ImGui::GetColorU32(ImGuiCol_NavHighlight), 0.0f, 0, 2.0f);
+}
+
+void cFileBoxScreen::DrawFolderRow() {
+  if (ImGui::Button("..")) Obey(m_Keys.GoUp());
+  MarkPart(eFileBoxPart::kUp, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  ImGui::SameLine();
+  ImGui::TextUnformatted(ShownName(m_Keys.Folder()).c_str());
+}
+
+void cFileBoxScreen::DrawEntries() {
+  const float listHeight = ImGui::GetContentRegionAvail().y - ImGui::GetFrameHeightWithSpacing() * 3;
+  int clicked = -1;
+  bool twice = false;
+  if (ImGui::BeginChild("##entries", ImVec2(0, listHeight), true)) {
+    const float rowHeight = ImGui::GetTextLineHeightWithSpacing();
+    m_Keys.m_nPageRows = std::max(1, static_cast<int>(ImGui::GetContentRegionAvail().y / rowHeight));
+    const std::vector<cFileBoxEntry>& entries = m_Keys.Entries();
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+      const cFileBoxEntry& entry = entries[static_cast<std::size_t>(i)];
+      const std::string label = entry.bFolder ? "[" + entry.shown + "]" : entry.shown;
+      ImGui::PushID(i);
+      if (ImGui::Selectable(label.c_str(), m_Keys.IsSelected(i), ImGuiSelectableFlags_AllowDoubleClick)) {
+        clicked = i;
+        twice = ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
+      }
+      ImGui::PopID();
+      // The row the keys moved to scrolls into view, no further than needed.
+      if (i == m_Keys.Cursor() && m_Keys.m_bShowCursor) {
+        const ImRect& clip = ImGui::GetCurrentWindow()->InnerClipRect;
+        if (ImGui::GetItemRectMin().y < clip.Min.y) ImGui::SetScrollHereY(0.0f);
+        else if (ImGui::GetItemRectMax().y > clip.Max.y) ImGui::SetScrollHereY(1.0f);
+        m_Keys.m_bShowCursor = false;
+      }
+    }
+  }
+  ImGui::EndChild();
+  MarkPart(eFileBoxPart::kList, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  // Taken once the list is drawn: a folder opened by the click lists other entries.
+  if (clicked >= 0) Obey(m_Keys.Click(clicked, m_Request.bMultiSelect && ImGui::GetIO().KeyCtrl, twice));
+}
+
+// The name field takes the keyboard focus when the box opens, when Tab brings it there,
+// and again when a choice was refused or the overwrite question said No, with its text
+// selected: as in the system's box, typing at once replaces the name and Return confirms.
+void cFileBoxScreen::DrawNameField() {
+  ImGui::TextUnformatted(T(eHostText::kFileName));
+  ImGui::SameLine();
+  ImGui::PushItemWidth(-1);
+  const bool focused = m_Keys.Focus() == eFileBoxPart::kName;
+  ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue;
+  // The text is selected as the field becomes active, so the flag stays until it is.
+  if (m_Keys.m_bFocusName) flags |= ImGuiInputTextFlags_AutoSelectAll;
+  if (focused && (m_Keys.m_bFocusName || !m_bNameActive)) {
+    // The request takes effect when the field is drawn next.
+    ImGui::SetKeyboardFocusHere();
+    m_bFocusAsked = true;
+  }
+  const std::string& name = m_Keys.Name();
+  const std::size_t length = std::min(name.size(), sizeof m_NameBuffer - 1);
+  std::memcpy(m_NameBuffer, name.data(), length);
+  m_NameBuffer[length] = '\0';
+  if (ImGui::InputText("##name", m_NameBuffer, sizeof m_NameBuffer, flags)) m_bConfirm = true;
+  m_bNameActive = ImGui::IsItemActive();
+  if (m_bNameActive && focused) m_Keys.m_bFocusName = false;
+  // The focus moved on (Tab): the field lets the keys go.
+  if (m_bNameActive && !focused) {
+    ImGui::ClearActiveID();
+    m_bNameActive = false;
+  }
+  m_Keys.Name() = m_NameBuffer;
+  MarkPart(eFileBoxPart::kName, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  ImGui::PopItemWidth();
+}
+
+void cFileBoxScreen::DrawTypeAndButtons() {
+  if (!m_Request.filters.empty()) {
+    const float width = ImGui::GetContentRegionAvail().x - 220;
+    ImGui::PushItemWidth(width);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const std::string current = Cp932ToUtf8(m_Request.filters[static_cast<std::size_t>(m_Keys.Type())].first);
+    if (ImGui::BeginCombo("##filter", current.c_str())) {
+      for (std::size_t i = 0; i < m_Request.filters.size(); ++i)
+        if (ImGui::Selectable(Cp932ToUtf8(m_Request.filters[i].first).c_str(), static_cast<int>(i) == m_Keys.Type()))
+          Obey(m_Keys.ChooseType(static_cast<int>(i)));
+      ImGui::EndCombo();
+    }
+    // Measured from where it starts: once open, the last item drawn is its drop-down list.
+    MarkPart(eFileBoxPart::kType, at, ImVec2(at.x + width, at.y + ImGui::GetFrameHeight()));
+    ImGui::PopItemWidth();
+    ImGui::SameLine();
+  }
+  if (ImGui::Button(T(m_Request.bSave ? eHostText::kSave : eHostText::kOpen), ImVec2(100, 0))) m_bConfirm = true;
+  MarkPart(eFileBoxPart::kConfirm, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  ImGui::SameLine();
+  if (ImGui::Button(T(eHostText::kCancel), ImVec2(100, 0))) m_nOutcome = 0;
+  MarkPart(eFileBoxPart::kCancel, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+}
+
+// The choice, checked as the program will need it: every path must be a program path.
+void cFileBoxScreen::TakeChoice(FileBrowserResult& result) {
+  m_bConfirm = false;
+  const std::vector<std::string>& selected = m_Keys.Selected();
+  const std::vector<std::string> names = selected.size() > 1 ? selected : std::vector<std::string>{m_Keys.Name()};
+  std::vector<std::string> paths;
+  std::string why;
+  g_pBrowsing = &m_Request;
+  for (const std::string& name : names) {
+    std::string path = ResolveTypedFileName(m_Request, m_Keys.Folder(), name, &AskOverwriteOnScreen, why);
+    std::string program;
+    if (!path.empty() && !HostPathToProgramPath(path, program, why)) path.clear();
+    if (path.empty()) {
+      paths.clear();
+      break;
+    }
+    paths.push_back(path);
+  }
+  g_pBrowsing = nullptr;
+  m_Status = Cp932ToUtf8(why);
+  if (!paths.empty()) {
+    result.hostPaths = paths;
+    m_nOutcome = 1;
+  } else {
+    m_Keys.Refused();
+  }
+}
+
 }  // namespace
 
 int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult& result, std::string& error) {
@@ -604,150 +961,12 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
     error = "no display to show the file box on";
     return 0;
   }
-  std::string folder = request.initialDir.empty() ? CurrentHostDirectory() : HostPath(request.initialDir);
-  if (!folder.empty() && folder.front() != '/') folder = CurrentHostDirectory() + "/" + folder;
-  struct stat info {};
-  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) folder = CurrentHostDirectory();
-  // A start folder given with its closing separator ("user_data\rpl4\") is shown without
-  // it, and ".." then leads to its parent at the first press.
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  int filter = 0;
-  std::string typed = Cp932ToUtf8(request.proposedName);
-  typed.resize(1024, '\0');
-  std::vector<std::string> selected;
-  std::string status;
-  int outcome = -1;  // -1 running, 0 cancelled, 1 chosen
-  bool listed = false;
-  std::vector<cEntry> entries;
   ForgetKeysOfOtherLoops();
   ++g_nDepth;
-  // Return confirms the box and Escape cancels it, as in the system's box, except while an
-  // input-method composition is open: the keys then belong to the composition.
-  bool returnPressed = false;
-  bool composing = false;
-  // The name field takes the keyboard focus when the box opens, and again when a choice
-  // was refused or the overwrite question said No, with its text selected: as in the
-  // system's box, typing at once replaces the proposed name and Return confirms it.
-  bool focusName = true;
-  cFrameHandlers handlers;
-  handlers.key = [&](int vk, bool down) {
-    if (!down || composing) return;
-    if (vk == VK_ESCAPE) outcome = 0;
-    if (vk == VK_RETURN) returnPressed = true;
-  };
-  handlers.close = [&] { outcome = 0; };
-  handlers.composing = [&](const std::string& utf8) { composing = !utf8.empty(); };
-  const std::string caption = Cp932ToUtf8(request.title) + "###files" + std::to_string(g_nDepth);
-  while (outcome < 0) {
-    if (!listed) {
-      const std::string patterns =
-          request.filters.empty() ? std::string() : Cp932ToUtf8(request.filters[static_cast<std::size_t>(filter)].second);
-      entries = ListFolder(folder, patterns);
-      listed = true;
-    }
-    PumpEvents(handlers);
-    if (outcome >= 0) break;
-    BeginFrame();
-    bool accept = returnPressed;
-    returnPressed = false;
-    std::string enter;
-    const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(std::min(600.0f, display.x - 10), std::min(420.0f, display.y - 10)));
-    // A question box shown over this one took the focus with it.
-    if (focusName) ImGui::SetNextWindowFocus();
-    if (ImGui::Begin(caption.c_str(), nullptr, kBoxFlags)) {
-      if (ImGui::Button("..")) enter = Parent(folder);
-      ImGui::SameLine();
-      ImGui::TextUnformatted(ShownName(folder).c_str());
-      const float listHeight = ImGui::GetContentRegionAvail().y - ImGui::GetFrameHeightWithSpacing() * 3;
-      if (ImGui::BeginChild("##entries", ImVec2(0, listHeight), true)) {
-        for (const cEntry& entry : entries) {
-          const std::string label = (entry.bFolder ? "[" + ShownName(entry.name) + "]" : ShownName(entry.name));
-          const bool isSelected = std::find(selected.begin(), selected.end(), entry.name) != selected.end();
-          if (ImGui::Selectable(label.c_str(), isSelected, ImGuiSelectableFlags_AllowDoubleClick)) {
-            if (entry.bFolder) {
-              if (ImGui::IsMouseDoubleClicked(0)) enter = folder == "/" ? "/" + entry.name : folder + "/" + entry.name;
-            } else if (request.bMultiSelect && ImGui::GetIO().KeyCtrl) {
-              if (isSelected) std::erase(selected, entry.name);
-              else selected.push_back(entry.name);
-            } else {
-              selected = {entry.name};
-              typed.assign(ShownName(entry.name));
-              typed.resize(1024, '\0');
-              if (ImGui::IsMouseDoubleClicked(0)) accept = true;
-            }
-          }
-        }
-      }
-      ImGui::EndChild();
-      ImGui::TextUnformatted(T(eHostText::kFileName));
-      ImGui::SameLine();
-      ImGui::PushItemWidth(-1);
-      ImGuiInputTextFlags nameFlags = ImGuiInputTextFlags_EnterReturnsTrue;
-      if (focusName) {
-        // The request takes effect when the field is drawn next; the selection is made as
-        // the field becomes active, so the flag stays until it is.
-        ImGui::SetKeyboardFocusHere();
-        nameFlags |= ImGuiInputTextFlags_AutoSelectAll;
-      }
-      if (ImGui::InputText("##name", typed.data(), typed.size(), nameFlags)) accept = true;
-      if (ImGui::IsItemActive()) focusName = false;
-      ImGui::PopItemWidth();
-      if (!request.filters.empty()) {
-        ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x - 220);
-        const std::string current = Cp932ToUtf8(request.filters[static_cast<std::size_t>(filter)].first);
-        if (ImGui::BeginCombo("##filter", current.c_str())) {
-          for (std::size_t i = 0; i < request.filters.size(); ++i)
-            if (ImGui::Selectable(Cp932ToUtf8(request.filters[i].first).c_str(), static_cast<int>(i) == filter)) {
-              filter = static_cast<int>(i);
-              listed = false;
-            }
-          ImGui::EndCombo();
-        }
-        ImGui::PopItemWidth();
-        ImGui::SameLine();
-      }
-      if (ImGui::Button(T(request.bSave ? eHostText::kSave : eHostText::kOpen), ImVec2(100, 0))) accept = true;
-      ImGui::SameLine();
-      if (ImGui::Button(T(eHostText::kCancel), ImVec2(100, 0))) outcome = 0;
-      if (!status.empty()) ImGui::TextColored(ImVec4(0.7f, 0.0f, 0.0f, 1.0f), "%s", status.c_str());
-    }
-    ImGui::End();
-    EndFrame();
-    if (!enter.empty()) {
-      folder = enter;
-      selected.clear();
-      listed = false;
-      continue;
-    }
-    if (!accept) continue;
-    // The choice, checked as the program will need it: every path must be a program path.
-    std::vector<std::string> names = selected.size() > 1 ? selected : std::vector<std::string>{std::string(typed.c_str())};
-    std::vector<std::string> paths;
-    std::string why;
-    g_pBrowsing = &request;
-    for (const std::string& name : names) {
-      std::string path = ResolveTypedFileName(request, folder, name, &AskOverwriteOnScreen, why);
-      std::string program;
-      if (!path.empty() && !HostPathToProgramPath(path, program, why)) path.clear();
-      if (path.empty()) {
-        paths.clear();
-        break;
-      }
-      paths.push_back(path);
-    }
-    g_pBrowsing = nullptr;
-    status = Cp932ToUtf8(why);
-    if (!paths.empty()) {
-      result.hostPaths = paths;
-      outcome = 1;
-    } else {
-      focusName = true;
-    }
-  }
+  cFileBoxScreen box(request);
+  const int outcome = box.Run(result);
   --g_nDepth;
-  if (SDL_IsTextInputActive()) SDL_StopTextInput();
+  SetTextInput(false);
   ForgetKeysOfOtherLoops();
   PublishInputAfterBox();
   return outcome;

@@ -40,7 +40,8 @@ constexpr std::uint32_t kTitleGround = 0x996633;
 constexpr std::uint32_t kListFoot = 0x000033;
 constexpr std::uint32_t kMapGrass = 0x33cc33;
 constexpr std::uint32_t kBoxGrey = 0xf0f0f0;
-constexpr std::uint32_t kSelectedBlue = 0xbddafd;  // selected text in a box's field
+constexpr std::uint32_t kRowSelected = 0xbad4f3;  // the selected row of the file box's list
+constexpr std::uint32_t kFocusFrame = 0x65a8f8;   // the frame of a file box's part with the keys
 constexpr std::uint32_t kWindowBlue = 0x000066;
 
 // The row, of `rows` rows `step` apart from `y0`, whose box at x0 (w x h) holds the most
@@ -127,18 +128,39 @@ ScreenTest Box() {
   return [](const cShot& s) { return CountColour(s, 0, 0, s.nWidth, s.nHeight, kBoxGrey) > 5000; };
 }
 
-ScreenTest FileNameFocused() {
-  // The name field of the box (600 x 420, centred) runs from x = 96 on the row y = 377 to
-  // 395; its caret is a dark line at x = 100.
-  const auto dark = [](int r, int g, int b) { return r < 80 && g < 80 && b < 80; };
-  return [dark](const cShot& s) {
-    return Box()(s) && s.Count(98, 379, 5, 15, dark) >= 8 && s.Count(104, 379, 500, 15, dark) == 0;
-  };
+ScreenTest FileBox() {
+  return [](const cShot& s) { return CountColour(s, 20, 50, 600, 400, kBoxGrey) > 150000; };
 }
 
-ScreenTest FileNameSelected() {
-  // The selection's light blue behind the name.
-  return [](const cShot& s) { return Box()(s) && CountColour(s, 98, 379, 500, 15, kSelectedBlue) > 1000; };
+ScreenTest Question() {
+  return [](const cShot& s) { return Box()(s) && !FileBox()(s); };
+}
+
+ScreenTest FileListFocused() {
+  // The frame's left side runs down x = 26 and 27 beside the list.
+  return [](const cShot& s) { return FileBox()(s) && CountColour(s, 26, 100, 2, 250, kFocusFrame) > 400; };
+}
+
+int FileListRow(const cShot& s) {
+  // The list's rows are 17 pixels high from y = 86; the selected one is light blue.
+  if (!FileBox()(s)) return -1;
+  int best = -1;
+  int most = 2000;
+  for (int row = 0; row < 16; ++row) {
+    const int n = CountColour(s, 40, 86 + 17 * row, 500, 17, kRowSelected);
+    if (n > most) {
+      most = n;
+      best = row;
+    }
+  }
+  return best;
+}
+
+ScreenTest FileBoxRefusal() {
+  return [](const cShot& s) {
+    return FileBox()(s) &&
+           s.Count(25, 422, 590, 26, [](int r, int g, int b) { return r > 140 && g < 60 && b < 60; }) > 20;
+  };
 }
 
 ScreenTest Ranking() {

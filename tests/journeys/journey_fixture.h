@@ -49,11 +49,16 @@ ScreenTest MapMenu(int row);
 ScreenTest MapMenuList(int y, int row);
 // A box of the dialog host (light grey) over the frame.
 ScreenTest Box();
-// The file box with the keyboard focus in its empty name field: the caret stands at the
-// field's start (it blinks, shown most of the time).
-ScreenTest FileNameFocused();
-// The file box with the keyboard focus in its name field and the name in it selected.
-ScreenTest FileNameSelected();
+// The open or save file box (600 x 420, centred), not a question shown over the frame.
+ScreenTest FileBox();
+// A small box over the frame with no file box: a question, such as whether to replace a file.
+ScreenTest Question();
+// The file box with the keyboard focus on its list (the list framed in the focus colour).
+ScreenTest FileListFocused();
+// The file box's list row the selection stands on (0 the first); -1 when none, or no file box.
+int FileListRow(const cShot& shot);
+// The file box's status line in red: a choice refused ("File not found: ...").
+ScreenTest FileBoxRefusal();
 // The ranking window over the stage.
 ScreenTest Ranking();
 ScreenTest Not(ScreenTest test);

@@ -290,13 +290,25 @@ TEST_F(JourneyTest, ReplaySavedWithF1PlaysAndLoopsFromTheTitle) {
   // No second box: one press of F1 is one box.
   sleep(1);
   EXPECT_FALSE(Box()(Shot())) << Keep("second_box", Shot());
-  // F1 again: the box opens with its proposal selected, a typed name replaces it, and the
-  // Return that took the first box takes nothing in this one before the name is typed.
-  ASSERT_TRUE(PressUntil("F1", FileNameSelected(), "the second save box with its proposal selected"));
+  // F1 again: the box opens with its proposal selected, a name typed the moment the box
+  // shows replaces it whole, and the Return that took the first box takes nothing in this
+  // one before the name is typed.
+  ASSERT_TRUE(PressUntil("F1", Box(), "the second save box"));
   Type("again");
   ASSERT_TRUE(PressUntil("Return", Not(Box()), "the stage after the second save box"));
   ASSERT_TRUE(WaitForFile("user_data/rpl4/again.rpl4_811", "the replay saved under the typed name"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("user_data/rpl4"), std::filesystem::directory_iterator()), 2);
+  // F1 once more under the same name: the question whether to replace it, answered No
+  // (Esc). The box comes back with the focus in its name field and the name selected, so
+  // that a name typed at once replaces the refused one.
+  ASSERT_TRUE(PressUntil("F1", Box(), "the third save box"));
+  Type("again");
+  ASSERT_TRUE(PressUntil("Return", Question(), "the question whether to replace the replay"));
+  ASSERT_TRUE(PressUntil("Escape", FileBox(), "the save box after No"));
+  Type("third");
+  ASSERT_TRUE(PressUntil("Return", Not(Box()), "the stage after the third save box"));
+  ASSERT_TRUE(WaitForFile("user_data/rpl4/third.rpl4_811", "the replay saved under the name typed after No"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("user_data/rpl4"), std::filesystem::directory_iterator()), 3);
   ASSERT_TRUE(Quit());
 
   // The title again, REPLAY, the file chosen in the box: the box opens in the replays'
@@ -305,9 +317,8 @@ TEST_F(JourneyTest, ReplaySavedWithF1PlaysAndLoopsFromTheTitle) {
   AttachWindow(1);
   ASSERT_TRUE(WaitFor(Title(kNewGame), "the title of the second start", 60));
   ASSERT_TRUE(TakeTitleItem(kNewGame, kReplay));
+  // The name field has the focus as the box opens: the name is typed the moment it shows.
   ASSERT_TRUE(PressUntil("z", Box(), "the replay's open box"));
-  // The name field has the focus as the box opens: the name is typed at once.
-  ASSERT_TRUE(WaitFor(FileNameFocused(), "the replay box's name field with the focus"));
   Type(name);
   ASSERT_TRUE(PressUntil("Return", Not(Box()), "the replay after the box"));
   // Each loop starts again with the replay's banner: the fourth banner starts the fourth
@@ -321,11 +332,39 @@ TEST_F(JourneyTest, ReplaySavedWithF1PlaysAndLoopsFromTheTitle) {
 TEST_F(JourneyTest, FreePlayThroughTheFileBox) {
   ASSERT_TRUE(StartAtTitle());
   ASSERT_TRUE(TakeTitleItem(kNewGame, kFreePlay));
-  ASSERT_TRUE(PressUntil("z", Box(), "the stage file box"));
   // The box opens in the stage folder with the focus in its name field, where a person
-  // types the name at once.
-  ASSERT_TRUE(WaitFor(FileNameFocused(), "the stage box's name field with the focus"));
+  // types a name the moment the box shows. A name that is not there is refused, and the
+  // name typed at once after the refusal replaces it.
+  ASSERT_TRUE(PressUntil("z", Box(), "the stage file box"));
+  Type("nosuch");
+  ASSERT_TRUE(PressUntil("Return", FileBoxRefusal(), "the refusal of a name not there"));
   Type("c01-1.stg4_811");
+  ASSERT_TRUE(PressUntil("Return", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the free stage"));
+  ASSERT_TRUE(WalkToTheFlag(1, 0));
+  EXPECT_EQ(ReportLog().find("読み込めません"), std::string::npos) << ReportLog();
+}
+
+// (d) FREE PLAY by the keyboard alone: Shift+Tab takes the focus from the name field to the
+// list; Backspace goes up to the game's data folder, letters jump to the stage folder and
+// Return opens it again; the arrows pick the first stage and Return plays it.
+TEST_F(JourneyTest, FreePlayChosenWithTheArrowKeys) {
+  ASSERT_TRUE(StartAtTitle());
+  ASSERT_TRUE(TakeTitleItem(kNewGame, kFreePlay));
+  ASSERT_TRUE(PressUntil("z", Box(), "the stage file box"));
+  ASSERT_TRUE(PressUntil("shift+Tab", FileListFocused(), "the list with the focus"));
+  // The folder's name stands in the box's first row.
+  const auto folderChanged = [this](const cShot& before) {
+    return [before](const cShot& s) { return FileListFocused()(s) && Differing(s, before, 50, 58, 560, 18) > 0; };
+  };
+  ASSERT_TRUE(PressUntil("BackSpace", folderChanged(Shot()), "the data folder"));
+  // In the data folder: database, plt4, stg4, work.
+  Type("st");
+  ASSERT_TRUE(WaitFor([](const cShot& s) { return FileListRow(s) == 2; }, "the stage folder's row"));
+  ASSERT_TRUE(PressUntil("Return", folderChanged(Shot()), "the stage folder again"));
+  // In the stage folder: old_ver, then the stages c01-1, c02-1, c03-1, meadow, stage1.
+  ASSERT_TRUE(PressUntil("Down", [](const cShot& s) { return FileListRow(s) == 0; }, "the list's first row"));
+  ASSERT_TRUE(MoveTo(FileListRow, 2, "the list's second stage"));
+  ASSERT_TRUE(MoveTo(FileListRow, 1, "the list's first stage"));
   ASSERT_TRUE(PressUntil("Return", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the free stage"));
   ASSERT_TRUE(WalkToTheFlag(1, 0));
   EXPECT_EQ(ReportLog().find("読み込めません"), std::string::npos) << ReportLog();
