@@ -59,10 +59,12 @@ class BoxesOnScreenTest : public cTempDirTest {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     unsetenv("WAYLAND_DISPLAY");
     MarkMainThread();
-    // Video started by an earlier test of this process (another driver) starts afresh.
+    // Video started by an earlier test of this process (another driver) starts afresh: it
+    // may have been started more than once, and each start holds it until its own quit.
     CloseDisplayWindow();
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    while (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     ASSERT_EQ(OpenDisplayWindow(DisplayWindowOptions()), 1) << DisplayWindowError();
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     SDL_ShowWindow(DisplaySdlWindow());
     const std::string search = "DISPLAY=" + m_Server->Display() + " xdotool search --onlyvisible --pid " +
                                std::to_string(getpid()) + " 2>/dev/null | tail -n 1";
