@@ -34,6 +34,9 @@ if [ "${1:-}" = "--tsan" ]; then
 fi
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-sanitize
+  # What LeakSanitizer reports inside system libraries is left out (the file says which);
+  # the players that the tests start inherit it.
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(pwd)/scripts/lsan_suppressions.txt"
   type=RelWithDebInfo
   # The fuzz targets' plain drivers join this build, so their kept inputs replay here.
   # Each test program runs as a few processes rather than a process per test: starting an
