@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/flow/condition.h"
+#include "data/flow/flow_enumerations.h"
 #include "flow/compare_by_code.h"
 #include "flow/percent_of_rounded.h"
 #include "objects/move_support.h"
@@ -145,6 +146,8 @@ TEST_F(FlowConditionTest, StateStatusAndDistanceKinds) {
   other.m_dX = 40;
   other.m_bDying = 1;
   self.m_vTarget[1] = &other;
+  g_StageData.m_nScrollModeX = 0;
+  g_StageData.m_nScrollModeY = 1;
   struct Case {
     const char* name;
     int kind, subject, select, cmp, value, shape;
@@ -159,6 +162,12 @@ TEST_F(FlowConditionTest, StateStatusAndDistanceKinds) {
       {"giant factor at least 3", COND_STATUS2, 0, 5, CMP_GE, 3, 0, true},
       {"status field 0 never holds", COND_STATUS2, 0, 0, CMP_EQ, 0, 0, false},
       {"status of an empty slot", COND_STATUS2, 4, 5, CMP_GE, 0, 0, false},
+      // The stage scrolls automatically up and down only: each axis reads its own mode.
+      {"vertical scroll automatic", COND_STATUS2, CONDSUBJ_SYSTEM, 1, CMP_EQ, 1, 0, true},
+      {"vertical scroll follows the hero", COND_STATUS2, CONDSUBJ_SYSTEM, 1, CMP_EQ, 0, 0, false},
+      {"horizontal scroll automatic", COND_STATUS2, CONDSUBJ_SYSTEM, 0, CMP_EQ, 1, 0, false},
+      {"horizontal scroll follows the hero", COND_STATUS2, CONDSUBJ_SYSTEM, 0, CMP_EQ, 0, 0, true},
+      {"no third scroll axis", COND_STATUS2, CONDSUBJ_SYSTEM, 2, CMP_EQ, 0, 0, false},
       {"distance, empty slot, is not", COND_DISTANCE, 3, 0, 1, 4, 6, false},
       {"circle within 3 half-blocks", COND_DISTANCE, 2, 0, 0, 3, 6, true},
       {"circle within 2 half-blocks", COND_DISTANCE, 2, 0, 0, 2, 6, false},

@@ -374,6 +374,84 @@ TEST_F(StatusValueTest, StatusCommandOnHpAndItsMaximum) {
   chara.m_vTarget[1] = nullptr;
 }
 
+// HP and SP by the percent mode of the command: 0 the operand itself, 1 that percentage of
+// the maximum, 2 that percentage of the current value (rounded half away from zero); any
+// other mode leaves the value. The result stays within 0 and the maximum.
+TEST_F(StatusValueTest, StatusCommandOnHpAndSpByPercentMode) {
+  struct Case {
+    const char* what;
+    int field;
+    std::int32_t max, current;
+    int mode, op, v;
+    std::int32_t expected;
+  };
+  const std::vector<Case> cases = {
+      {"HP 40 of 100, minus 50 % of the current", kStatusHp, 100, 40, 2, VAROP_SUB, 50, 20},
+      {"HP 40 of 80, minus 30", kStatusHp, 80, 40, 0, VAROP_SUB, 30, 10},
+      {"HP 40 of 80, minus 30 % of the maximum", kStatusHp, 80, 40, 1, VAROP_SUB, 30, 16},
+      {"HP 40 of 80, minus 30 % of the current", kStatusHp, 80, 40, 2, VAROP_SUB, 30, 28},
+      {"HP 40 of 80, plus 25 % of the current", kStatusHp, 80, 40, 2, VAROP_ADD, 25, 50},
+      {"HP 40 of 80, set to 75 % of the current", kStatusHp, 80, 40, 2, VAROP_SET, 75, 30},
+      {"HP 40 of 80, minus 3 % of the current (1.2)", kStatusHp, 80, 40, 2, VAROP_SUB, 3, 39},
+      {"HP 30 of 80, minus 5 % of the current (1.5)", kStatusHp, 80, 30, 2, VAROP_SUB, 5, 28},
+      {"HP 40 of 80, plus 250 % of the current, held at the maximum", kStatusHp, 80, 40, 2, VAROP_ADD, 250, 80},
+      {"HP 40 of 80, unknown mode", kStatusHp, 80, 40, 3, VAROP_SUB, 30, 40},
+      {"SP 40 of 100, minus 50 % of the current", kStatusSp, 100, 40, 2, VAROP_SUB, 50, 20},
+      {"SP 40 of 80, minus 30", kStatusSp, 80, 40, 0, VAROP_SUB, 30, 10},
+      {"SP 40 of 80, minus 30 % of the maximum", kStatusSp, 80, 40, 1, VAROP_SUB, 30, 16},
+      {"SP 40 of 80, minus 30 % of the current", kStatusSp, 80, 40, 2, VAROP_SUB, 30, 28},
+      {"SP 40 of 80, plus 25 % of the current", kStatusSp, 80, 40, 2, VAROP_ADD, 25, 50},
+      {"SP 40 of 80, unknown mode", kStatusSp, 80, 40, -1, VAROP_SUB, 30, 40},
+  };
+  for (const Case& c : cases) {
+    cFlowTestChara chara;
+    chara.m_Def.m_nMaxHp = chara.m_Def.m_nMaxSp = c.max;
+    chara.m_nHp = chara.m_nSp = c.current;
+    std::vector<std::int32_t> p = StatusParams(0, 0, 0, 0, c.field, c.op, 0, c.v);
+    p[15] = c.mode;
+    ExecStatusCommand(chara, p);
+    EXPECT_EQ(GetCharaStatusValue(chara, c.field, 0), c.expected) << c.what;
+    // The other gauge is left alone.
+    EXPECT_EQ(GetCharaStatusValue(chara, c.field == kStatusHp ? kStatusSp : kStatusHp, 0), c.current) << c.what;
+  }
+}
+
+// A new automatic scroll speed reaches the running scroll of its axis at once, not only
+// the stage's stored value; an axis that follows the hero keeps standing. One physics
+// step a frame: a speed of v tenths moves the axis v / 10 dots a step.
+TEST_F(StatusValueTest, StatusCommandOnAScrollSpeedMovesTheRunningScroll) {
+  struct Case {
+    const char* what;
+    int field;
+    std::int32_t modeX, modeY;
+    int op, v, percent;
+    double speedX, speedY;
+    std::int32_t autoX, autoY;
+  };
+  const std::vector<Case> cases = {
+      {"vertical, automatic", kSystemScrollY, 0, 1, VAROP_SET, 40, 0, 0.0, 4.0, 0, 1},
+      {"vertical, automatic, minus 50 % of 20", kSystemScrollY, 0, 1, VAROP_SUB, 50, 1, 0.0, 1.0, 0, 1},
+      {"vertical, following the hero", kSystemScrollY, 1, 0, VAROP_SET, 40, 0, 2.0, 0.0, 1, 0},
+      {"horizontal, automatic", kSystemScrollX, 1, 0, VAROP_SET, -40, 0, -4.0, 0.0, 1, 0},
+      {"horizontal, following the hero", kSystemScrollX, 0, 1, VAROP_SET, -40, 0, 0.0, 2.0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    cFlowTestChara chara;
+    g_StageData.m_nScrollModeX = c.modeX;
+    g_StageData.m_nScrollModeY = c.modeY;
+    g_StageData.m_nAutoScrollX = g_StageData.m_nAutoScrollY = 20;
+    m_pScene->m_ScrollX.SetSpeed(c.modeX, 20);
+    m_pScene->m_ScrollY.SetSpeed(c.modeY, 20);
+    std::vector<std::int32_t> p = StatusParams(0, 0, 0, 5, c.field, c.op, 0, c.v);
+    p[14] = c.percent;
+    ExecStatusCommand(chara, p);
+    EXPECT_DOUBLE_EQ(m_pScene->m_ScrollX.m_dSpeed, c.speedX) << c.what;
+    EXPECT_DOUBLE_EQ(m_pScene->m_ScrollY.m_dSpeed, c.speedY) << c.what;
+    EXPECT_EQ(m_pScene->m_ScrollX.m_bAuto, c.autoX) << c.what;
+    EXPECT_EQ(m_pScene->m_ScrollY.m_bAuto, c.autoY) << c.what;
+  }
+}
+
 TEST_F(StatusValueTest, StatusCommandThatDoesNothing) {
   cFlowTestChara chara;
   chara.m_Def.m_nDefence = 7;
