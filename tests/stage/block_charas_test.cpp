@@ -126,6 +126,73 @@ TEST_F(BlockCharasTest, ALandingHeroClearsItsOwnSpringJumpOnly) {
   EXPECT_EQ(player.m_bSpringJump, 0);
 }
 
+// Landing on a carrier ends a jump as landing on a block does: a computer character may
+// jump again at once, the hero's jump stays locked (it is freed when the jump key is let
+// go).
+TEST_F(BlockCharasTest, LandingOnACarrierFreesTheJumpLockAsABlockDoes) {
+  struct Case {
+    const char* what;
+    int kind;
+    std::int32_t expectLock;
+  } const cases[] = {
+      {"computer character", 1, 0},
+      {"hero", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_listChara.clear();
+    m_Mover = cChara();
+    AddSolid(500, 500, 64, 16);
+    PutMover(510, 480, 470, 0, 0.1);
+    m_Mover.m_nKind = c.kind;
+    m_Mover.m_bJumpLock = 1;
+    m_Mover.m_bJumping = 1;
+    EXPECT_EQ(Scene().HitCharaSolid(m_Mover, g_listChara), STEP_CONTINUE);
+    ASSERT_EQ(m_Mover.m_bRiding, 1);
+    EXPECT_EQ(m_Mover.m_bJumping, 0);
+    EXPECT_EQ(m_Mover.m_bJumpLock, c.expectLock);
+
+    cChara onBlock;
+    onBlock.m_nKind = c.kind;
+    onBlock.m_nBoxW = onBlock.m_nBoxH = 32;
+    Put(onBlock, 510, 480);
+    onBlock.m_bJumpLock = 1;
+    onBlock.LandOnBlock();
+    EXPECT_EQ(onBlock.m_bJumpLock, m_Mover.m_bJumpLock) << "as on a block";
+  }
+}
+
+// A rider whose carrier is no longer under its feet leaves it; without an impact it stops
+// moving vertically (it does not go on rising with the carrier it left), while a vertical
+// impact keeps the velocity it had.
+TEST_F(BlockCharasTest, ARiderSteppingOffARisingCarrierStopsRisingUnlessAnImpactMovesIt) {
+  struct Case {
+    const char* what;
+    double impactVy;
+    double expectVy;
+  } const cases[] = {
+      {"no impact", 0, 0},
+      {"knocked down", 1, -2},
+      {"knocked up", -3, -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_listChara.clear();
+    m_Mover = cChara();
+    // The rising carrier has gone on sideways: nothing is under the rider's feet.
+    cChara& carrier = AddSolid(600, 495, 64, 16, 0, -2);
+    PutMover(510, 466, 468, 0, -2);
+    m_Mover.m_bRiding = 1;
+    m_Mover.m_nRideOnId = carrier.m_nObjId;
+    m_Mover.m_rcContact = cDoubleRect{560, 497, 623, 512};
+    m_Mover.m_dImpactVy = c.impactVy;
+    EXPECT_EQ(Scene().HitCharaSolid(m_Mover, g_listChara), STEP_CONTINUE);
+    EXPECT_EQ(m_Mover.m_bRiding, 0);
+    EXPECT_EQ(m_Mover.m_bCharaSideContact, 1);
+    EXPECT_DOUBLE_EQ(m_Mover.m_dVy, c.expectVy);
+  }
+}
+
 TEST_F(BlockCharasTest, CaughtBetweenARisingAndAFallingOneIsCrushed) {
   AddSolid(490, 525, 64, 16, 0, -1);  // below, rising
   AddSolid(490, 490, 64, 16, 0, 1);   // above, coming down

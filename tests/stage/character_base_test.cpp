@@ -262,6 +262,54 @@ TEST_F(CharacterBaseTest, WalkingCharacterInMidAirStaysInPlay) {
   EXPECT_EQ(chara.CheckAppear(table), 0);
 }
 
+// The velocity a flow step starts from on a stage that scrolls by itself on both axes
+// (1.5 dots a step sideways, 2 up): a character in sync takes the horizontal speed and,
+// only when it flies, the vertical one; a walking character keeps its own vertical speed
+// (the gravity it has gathered). Under the old scroll-follow rule only a flying player
+// follows the scroll. An axis held at its limit gives 0.
+TEST_F(CharacterBaseTest, ScrollSyncGivesTheFlowStepItsBaseVelocity) {
+  struct Case {
+    const char* what;
+    bool player;
+    int flying, sync, oldRule, yAtLimit;
+    double vx, vy;
+  };
+  const std::vector<Case> cases = {
+      {"computer walking in sync", false, 0, 1, 0, 0, 1.5, 3.0},
+      {"computer flying in sync", false, 2, 1, 0, 0, 1.5, -2.0},
+      {"computer flying in sync, vertical axis at its limit", false, 2, 1, 0, 1, 1.5, 0.0},
+      {"computer walking out of sync", false, 0, 0, 0, 0, 0.0, 3.0},
+      {"computer flying out of sync", false, 2, 0, 0, 0, 0.0, 0.0},
+      {"player walking in sync", true, 0, 1, 0, 0, 1.5, 3.0},
+      {"player flying in sync", true, 2, 1, 0, 0, 1.5, -2.0},
+      {"player flying out of sync", true, 2, 0, 0, 0, 0.0, 0.0},
+      {"old rule: computer flying in sync", false, 2, 1, 1, 0, 0.0, 0.0},
+      {"old rule: computer walking in sync", false, 0, 1, 1, 0, 0.0, 3.0},
+      {"old rule: player flying out of sync", true, 2, 0, 1, 0, 1.5, -2.0},
+      {"old rule: player walking in sync", true, 0, 1, 1, 0, 0.0, 3.0},
+  };
+  for (const Case& c : cases) {
+    g_SystemData.m_bRuleScrollSync = c.oldRule;
+    Scene().m_ScrollX.m_dSpeed = 1.5;
+    Scene().m_ScrollY.m_dSpeed = -2.0;
+    Scene().m_ScrollX.m_bAtLimit = 0;
+    Scene().m_ScrollY.m_bAtLimit = c.yAtLimit;
+    cChara computer;
+    cPlayer player;
+    cCharaBase& chara = c.player ? static_cast<cCharaBase&>(player) : computer;
+    chara.Reset(nullptr, 0, 0, 0);
+    chara.m_nKind = c.player ? 0 : 1;
+    chara.m_nHp = 1;
+    chara.cGameObj::SetFlying(c.flying);
+    chara.m_bScrollSync = c.sync;
+    chara.m_dVx = 7.0;
+    chara.m_dVy = 3.0;
+    chara.RunFlows(0);
+    EXPECT_DOUBLE_EQ(chara.m_dVx, c.vx) << c.what;
+    EXPECT_DOUBLE_EQ(chara.m_dVy, c.vy) << c.what;
+  }
+}
+
 TEST_F(CharacterBaseTest, CarriedItemIconBlinksOnVisibleCallsOnly) {
   cChara chara;
   chara.Reset(nullptr, 0, 0, 0);

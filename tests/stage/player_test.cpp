@@ -67,6 +67,25 @@ TEST_F(PlayerTest, PlayerNumberWithoutInputRecordReadsRecordZero) {
   }
 }
 
+// The definition gives the sight range in half-blocks; the character keeps it in dots, 16
+// to a half-block (the limited-sight hole is cut from it), for the hero and for a
+// character of the stage alike.
+TEST_F(PlayerTest, SightRangeOfTheDefinitionInDots) {
+  const struct {
+    int halfBlocks;
+    int dots;
+  } cases[] = {{0, 0}, {1, 16}, {3, 48}, {40, 640}};
+  for (const auto& c : cases) {
+    cPaletteChara def;
+    def.m_nSightRange = static_cast<std::int8_t>(c.halfBlocks);
+    Hero().Init(0, def, 0, 0);
+    EXPECT_EQ(Hero().m_nSightRange, c.dots) << c.halfBlocks << " half-blocks, hero";
+    cChara chara;
+    chara.Reset(&def, 0, 0, 0);
+    EXPECT_EQ(chara.m_nSightRange, c.dots) << c.halfBlocks << " half-blocks, stage character";
+  }
+}
+
 TEST_F(PlayerTest, HitPartsLargestFirstWithBoundedColours) {
   g_StageData.m_nPlayerPartSel0 = 9;   // box
   g_StageData.m_nPlayerPartSel1 = -3;  // area A
