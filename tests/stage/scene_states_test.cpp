@@ -107,6 +107,64 @@ TEST_F(SceneStatesTest, ResumeAndCancelReturnToTheSavedStateAndSubState) {
   }
 }
 
+// The pause menu's entries (to the title, resume, restart, give up) over every play mode,
+// whether the stage being played is cleared, and the three switches of the System data.
+// A story stage's clear flag is read at its own number, a challenge stage's clear mark at
+// its place in the challenge list (number - 1); the stages beside it are marked the other
+// way, so reading a neighbour shows.
+TEST_F(SceneStatesTest, PauseEntriesFollowThePlayModeTheClearMarkAndTheSwitches) {
+  ASSERT_EQ(m_pScene->SetStage(0, 0), SETSTAGE_READY);
+  constexpr int kStage = 3;
+  struct Mode {
+    const char* name;
+    int mode;
+  } const modes[] = {{"story", PLAYMODE_STORY},
+                     {"challenge", PLAYMODE_CHALLENGE},
+                     {"free", PLAYMODE_FREE},
+                     {"replay", PLAYMODE_REPLAY}};
+  for (const Mode& m : modes) {
+    for (int cleared = 0; cleared < 2; ++cleared) {
+      for (int switches = 0; switches < 8; ++switches) {
+        const int retryStory = switches & 1;
+        const int giveUpStory = (switches >> 1) & 1;
+        const int retryChallenge = (switches >> 2) & 1;
+        SCOPED_TRACE(testing::Message() << m.name << (cleared != 0 ? ", cleared" : ", not cleared")
+                                        << ", story retry " << retryStory << ", story give-up " << giveUpStory
+                                        << ", challenge retry " << retryChallenge);
+        g_GameMgr.m_nPlayMode = m.mode;
+        g_SystemData.m_bRetryClearedStory = retryStory;
+        g_SystemData.m_bGiveUpClearedStory = giveUpStory;
+        g_SystemData.m_bRetryClearedChallenge = retryChallenge;
+        g_Progress.m_nStage = kStage;
+        g_Progress.m_ClearFlags.assign(8, 1 - cleared);
+        g_Progress.m_ClearFlags[kStage] = cleared;
+        g_Progress.m_ChallengeState.assign(8, cValuePair());
+        for (cValuePair& mark : g_Progress.m_ChallengeState) mark.m_bCleared = 1 - cleared;
+        g_Progress.m_ChallengeState[kStage - 1].m_bCleared = cleared;
+
+        bool restart = true;
+        bool giveUp = false;
+        if (m.mode == PLAYMODE_STORY) {
+          restart = retryStory != 0 && cleared != 0;
+          giveUp = giveUpStory != 0 && cleared != 0;
+        } else if (m.mode == PLAYMODE_CHALLENGE) {
+          restart = retryChallenge != 0 && cleared != 0;
+        }
+        m_pScene->m_nState = GAMESTATE_PAUSE;
+        m_pScene->m_nSubState = 0;
+        PauseFrame(0);
+        const std::vector<cCmdItem>& entries = m_pScene->m_CmdPause;
+        ASSERT_EQ(entries.size(), 4u);
+        EXPECT_EQ(entries[0].m_bEnabled, 1) << "to the title";
+        EXPECT_EQ(entries[1].m_bEnabled, 1) << "resume";
+        EXPECT_EQ(entries[2].m_bEnabled, restart ? 1 : 0) << "restart";
+        EXPECT_EQ(entries[3].m_bEnabled, giveUp ? 1 : 0) << "give up";
+      }
+    }
+  }
+  EXPECT_EQ(CountPostedMessages(WM_CLOSE), 0);
+}
+
 TEST_F(SceneStatesTest, SpaceOpensThePauseMenuFromPlayClearAndGameOver) {
   g_StageData.m_bClearAutoAdvance = 0;
   AddFloor();
