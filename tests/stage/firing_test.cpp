@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/main_window_handle.h"
 #include "app/random.h"
 #include "data/flow/flow.h"
 #include "data/flow/flow_command.h"
@@ -23,9 +24,17 @@
 #include "objects/player.h"
 #include "objects/shot.h"
 #include "platform/message_queue.h"
+#include "shell/game_requests.h"
 #include "tests/stage/object_world.h"
 
 namespace {
+
+// The sounds the firing commands ask the main window to play.
+std::vector<WPARAM> g_FiringSounds;
+LRESULT FiringSoundProc(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_GAME_PLAYSE) g_FiringSounds.push_back(wParam);
+  return 0;
+}
 
 // The firer stands at screen (100, 84), 32 x 32, on a view scrolled to the stage's
 // origin (320, 320): its centre is at world (436, 420).
@@ -347,6 +356,56 @@ TEST_F(FiringTest, ShotsEveryTenthOfASecondAndOneSwordPerRun) {
   EXPECT_EQ(CountPostedMessages(WM_CLOSE), 0);
   Scene().m_lstShot.clear();
   g_Database.m_SwordType = savedTypes;
+}
+
+// The command's sound plays when a shot, sword or summon command acts; a sound meant only
+// for a character on screen stays silent for a firer off screen.
+TEST_F(FiringTest, TheCommandSoundOnlyOnScreenPlaysForAFirerOnScreen) {
+  MarkMainThread();
+  const HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x53));
+  g_hWnd = window;
+  SetMainWindowHandle(window);
+  SetMainWindowProc(FiringSoundProc);
+  g_Database.m_SwordType.assign(1, cSwordTypeData());  // a sword type without frames
+  struct Kind {
+    const char* name;
+    int kind;
+    void (cCharaBase::*exec)(cFlowCmdRun*);
+  } const kinds[] = {
+      {"shot", FLOWCMD_SHOT, &cCharaBase::CmdShot},
+      {"sword", FLOWCMD_SWORD, &cCharaBase::CmdSword},
+      {"summon block", FLOWCMD_SUMMON_BLOCK, &cCharaBase::CmdSummonBlock},
+      {"summon character", FLOWCMD_SUMMON_CHARA, &cCharaBase::CmdSummonChara},
+      {"summon item", FLOWCMD_SUMMON_ITEM, &cCharaBase::CmdSummonItem},
+  };
+  struct Case {
+    int onScreenOnly, onScreen;
+    bool plays;
+  } const cases[] = {{1, 1, true}, {1, 0, false}, {0, 1, true}, {0, 0, true}};
+  for (const Kind& k : kinds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << k.name << ", only on screen " << c.onScreenOnly << ", on screen "
+                                      << c.onScreen);
+      Command(k.kind);
+      m_Cmd.m_nSound = 4;
+      m_Cmd.m_bSoundCond = static_cast<std::int8_t>(c.onScreenOnly);
+      m_Firer.m_nKind = 1;
+      m_Firer.m_bOnScreen = c.onScreen;
+      m_Run.m_nCount = 0;
+      g_FiringSounds.clear();
+      (m_Firer.*k.exec)(&m_Run);
+      if (c.plays) {
+        ASSERT_EQ(g_FiringSounds.size(), 1U);
+        EXPECT_EQ(g_FiringSounds[0], static_cast<WPARAM>(4 + kSystemSoundCount - 1));
+      } else {
+        EXPECT_TRUE(g_FiringSounds.empty());
+      }
+      Scene().m_lstShot.clear();
+      g_listChara.clear();
+      g_listItem.clear();
+    }
+  }
+  SetMainWindowProc(nullptr);
 }
 
 }  // namespace

@@ -198,21 +198,28 @@ TEST_F(OverlayRuntimeTest, ScreenEffectCommandStartsAndCancels) {
   EXPECT_EQ(m_pScene->m_ScrEffect.m_nId, 0);
 }
 
+// Each side of the entry is scaled by itself (rounded half away from zero), so an entry
+// that is not square keeps its own width and height.
 TEST_F(OverlayRuntimeTest, EffectCommandSizesAndRemoval) {
-  SetEffects({cEffectData(), EffectEntry(33, 33, {1}), EffectEntry(31, 31, {1})});
+  SetEffects({cEffectData(), EffectEntry(33, 33, {1}), EffectEntry(31, 31, {1}), EffectEntry(40, 20, {1}),
+              EffectEntry(7, 33, {1})});
   struct {
-    std::int32_t entry, percent, size, scaled;
-  } cases[] = {{1, 50, 17, 1}, {2, 150, 47, 1}, {1, 100, 33, 0}, {2, 100, 31, 0}};
+    std::int32_t entry, percent, width, height, scaled;
+  } cases[] = {{1, 50, 17, 17, 1}, {2, 150, 47, 47, 1}, {1, 100, 33, 33, 0}, {2, 100, 31, 31, 0},
+               {3, 150, 60, 30, 1}, {3, 100, 40, 20, 0}, {4, 50, 4, 17, 1},  {4, 300, 21, 99, 1}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "entry " << c.entry << " at " << c.percent << " %");
     cFlowCmd cmd = Command({c.entry, 0, 0, 0, 0, 0, c.percent, 0});
     m_Subject.CmdEffect(cmd);
     const cEffect& fx = m_pScene->m_lstEffect.back();
-    EXPECT_EQ(fx.m_nWidth, c.size) << c.entry << " at " << c.percent;
-    EXPECT_EQ(fx.m_nHeight, c.size);
+    EXPECT_EQ(fx.m_nWidth, c.width);
+    EXPECT_EQ(fx.m_nHeight, c.height);
     EXPECT_EQ(fx.m_bScaled, c.scaled);
-    EXPECT_DOUBLE_EQ(fx.m_dX, 320 - (c.size >> 1));  // the screen centre
+    // Centred on the screen.
+    EXPECT_DOUBLE_EQ(fx.m_dX, 320 - (c.width >> 1));
+    EXPECT_DOUBLE_EQ(fx.m_dY, 240 - (c.height >> 1));
   }
-  EXPECT_EQ(m_pScene->m_lstEffect.size(), 4u);
+  EXPECT_EQ(m_pScene->m_lstEffect.size(), 8u);
   cFlowCmd removeAll = Command({0, 0, 0, 0, 0, 0, 100, 0});
   m_Subject.CmdEffect(removeAll);
   EXPECT_TRUE(m_pScene->m_lstEffect.empty());
