@@ -358,7 +358,9 @@ TEST_F(OggPlayerTest, ASongOfMoreStreamsThanAnySongHasIsRefusedBeforeItIsOpened)
   // them would take the decoder library many seconds to open. It is refused from its page
   // headers, and says how many it began; a chain of as many streams as a song may have
   // plays.
-  const auto links = [](int count) { return std::vector<cOggTone>(static_cast<std::size_t>(count), Tone(22050, 1, 64)); };
+  const auto links = [](int count) {
+    return std::vector<cOggTone>(static_cast<std::size_t>(count), Tone(22050, 1, 64));
+  };
   constexpr int kMost = static_cast<int>(cOggPlayer::kMostStreamBeginnings);
   struct {
     const char* name;
