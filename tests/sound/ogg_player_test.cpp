@@ -301,7 +301,7 @@ TEST_F(OggPlayerTest, ASongWithoutSoundIsSilenceThatEnds) {
         run->done.set_value();
       }).detach();
       // A bound against a hang, far above what the song takes (no time is measured).
-      if (ended.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      if (ended.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         ADD_FAILURE() << "the song never ended: its player is still decoding";
         return;
       }
