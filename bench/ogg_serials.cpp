@@ -1,14 +1,22 @@
 // Giving the streams of an OGG song that repeat a serial number numbers of their own: a
 // damaged or hostile song of 320,000 empty stream-beginning pages (8.6 MB), read on the
 // thread that loads the song. The cost grows with the pages, not with their square.
+// And loading such a song in the OGG player, which refuses it from its page headers before
+// the decoder library would spend many seconds opening it (the main thread loads songs
+// while the frames wait).
 #include <benchmark/benchmark.h>
 #include <ogg/ogg.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
+#include "platform/audio_mixer.h"
+#include "platform/host_files.h"
 #include "platform/ogg_pages.h"
+#include "platform/ogg_player.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -78,6 +86,33 @@ BENCHMARK(BM_SeparateRepeatedSerialNumbers)
     ->Arg(kEachTwice)
     ->Arg(kRepeatingLinks)
     ->Arg(kLastLinkRepeats)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LoadRefusesManyStreamBeginnings(benchmark::State& state) {
+  cTempFolder folder("tovrel-bench-ogg-");
+  const std::vector<unsigned char> song = SongBytes(static_cast<eShape>(state.range(0)));
+  FILE* file = OpenFile("song.ogg", "wb");
+  if (file == nullptr || std::fwrite(song.data(), 1, song.size(), file) != song.size()) {
+    state.SkipWithError("the song could not be written");
+    if (file != nullptr) std::fclose(file);
+    return;
+  }
+  std::fclose(file);
+  cAudioMixer mixer;
+  cOggPlayer player(mixer);
+  for (auto _ : state) {
+    cOggPlayer::cLoadFailure failure;
+    if (player.Load("song.ogg", &failure) || failure.nStreamBeginnings == 0) {
+      state.SkipWithError("the song was not refused for its streams");
+      return;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(song.size()));
+}
+BENCHMARK(BM_LoadRefusesManyStreamBeginnings)
+    ->ArgName("shape")
+    ->Arg(kDistinct)
+    ->Arg(kRepeatingLinks)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

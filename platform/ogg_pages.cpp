@@ -52,10 +52,11 @@ struct cPage {
   bool bBegins;
 };
 
-// The whole pages, in file order; with `checked`, only those with a right checksum. Bytes
-// between pages (damage) are passed over to the next capture pattern, as the decoder does.
-std::vector<cPage> Pages(const std::vector<unsigned char>& bytes, bool checked) {
-  std::vector<cPage> pages;
+// Calls `visit` with each whole page, in file order, until it returns false; with
+// `checked`, only pages with a right checksum. Bytes between pages (damage) are passed
+// over to the next capture pattern, as the decoder does.
+template <typename Visit>
+void ForEachPage(const std::vector<unsigned char>& bytes, bool checked, Visit visit) {
   std::size_t pos = 0;
   while (pos + kHeaderBytes <= bytes.size()) {
     const unsigned char* p = bytes.data() + pos;
@@ -71,9 +72,18 @@ std::vector<cPage> Pages(const std::vector<unsigned char>& bytes, bool checked) 
       ++pos;
       continue;
     }
-    pages.push_back({pos, size, ReadU32(p + 14), (p[5] & kBeginsStream) != 0});
+    if (!visit(cPage{pos, size, ReadU32(p + 14), (p[5] & kBeginsStream) != 0})) return;
     pos += size;
   }
+}
+
+// The whole pages, in file order (see ForEachPage).
+std::vector<cPage> Pages(const std::vector<unsigned char>& bytes, bool checked) {
+  std::vector<cPage> pages;
+  ForEachPage(bytes, checked, [&](const cPage& page) {
+    pages.push_back(page);
+    return true;
+  });
   return pages;
 }
 
@@ -136,4 +146,13 @@ void SeparateRepeatedSerialNumbers(std::vector<unsigned char>& bytes) {
   // of a song of a few megabytes would take milliseconds of the thread that loads it.
   if (!RenameRepeats(bytes, Pages(bytes, false), false)) return;
   RenameRepeats(bytes, Pages(bytes, true), true);
+}
+
+std::size_t CountStreamBeginnings(const std::vector<unsigned char>& bytes, std::size_t stopAfter) {
+  std::size_t count = 0;
+  ForEachPage(bytes, false, [&](const cPage& page) {
+    if (page.bBegins) ++count;
+    return count <= stopAfter;
+  });
+  return count;
 }

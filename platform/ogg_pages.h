@@ -1,5 +1,6 @@
 #pragma once
 // The page layer of an OGG file held in memory, below the Vorbis decoder.
+#include <cstddef>
 #include <vector>
 
 // Streams joined one after another (`cat a.ogg b.ogg`) are told apart by their serial
@@ -10,3 +11,8 @@
 // the file uses, in every page of that stream; damaged pages (a wrong checksum) are left
 // as they are. Files without a repeated number are not changed.
 void SeparateRepeatedSerialNumbers(std::vector<unsigned char>& bytes);
+
+// The pages that begin a stream (one for each stream of each link of a chain), read from
+// the page headers alone: checksums are not looked at. Counting stops once it passes
+// `stopAfter`, so a file of nothing but such pages costs no more than that many.
+std::size_t CountStreamBeginnings(const std::vector<unsigned char>& bytes, std::size_t stopAfter);

@@ -104,9 +104,12 @@ cOggPlayer::cOggPlayer(cAudioMixer& mixer) : m_Mixer(mixer), m_vRing(static_cast
 
 cOggPlayer::~cOggPlayer() { Close(); }
 
-bool cOggPlayer::Load(const char* path, HOSTFILEKIND* refused) {
+bool cOggPlayer::Load(const char* path, cLoadFailure* failure) {
   Close();
-  FILE* file = path != nullptr ? OpenFile(path, "rb", refused) : nullptr;
+  cLoadFailure why;
+  if (failure == nullptr) failure = &why;
+  *failure = cLoadFailure{};
+  FILE* file = path != nullptr ? OpenFile(path, "rb", &failure->eNotAFile) : nullptr;
   if (file == nullptr) return false;
   auto decoder = std::make_unique<cDecoder>();
   long size = -1;
@@ -118,6 +121,11 @@ bool cOggPlayer::Load(const char* path, HOSTFILEKIND* refused) {
   }
   std::fclose(file);
   if (!read) return false;
+  const std::size_t beginnings = CountStreamBeginnings(decoder->vBytes, kMostStreamBeginnings);
+  if (beginnings > kMostStreamBeginnings) {
+    failure->nStreamBeginnings = beginnings;
+    return false;
+  }
   SeparateRepeatedSerialNumbers(decoder->vBytes);
   decoder->memory = cOggMemoryFile{&decoder->vBytes, 0};
   const ov_callbacks callbacks = {ReadMemory, SeekMemory, nullptr, TellMemory};

@@ -6,6 +6,7 @@
 // each stream at its own rate and channel count, without a gap at the joins.
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -26,9 +27,30 @@ class cOggPlayer final : public cAudioSource {
   cOggPlayer(const cOggPlayer&) = delete;
   cOggPlayer& operator=(const cOggPlayer&) = delete;
 
-  // Reads a whole OGG Vorbis file (a program path); false when it cannot be played.
-  // `refused`, when given, says what stood at the path instead of a regular file.
-  bool Load(const char* path, HOSTFILEKIND* refused = nullptr);
+  // The most stream beginnings a song may have. A song is one stream, or a few joined into
+  // a chain; the decoder library, opening a file, reads the headers of every stream and
+  // looks each serial number up among all it has seen, so a damaged or hostile file of
+  // hundreds of thousands of them would hold the thread that loads it (the main thread,
+  // while the frames wait) for many seconds. Such a file is refused, from a count taken
+  // from the page headers before the library opens it, rather than opened off the frames'
+  // path: the music manager decides at once whether the song plays or the MIDI one is
+  // tried, as it does for any file that cannot be played, and nothing waits on a song that
+  // is still opening. A hundred streams open in a few tens of milliseconds.
+  static constexpr std::size_t kMostStreamBeginnings = 100;
+
+  // Why a file was not loaded, where something more than "missing or not OGG Vorbis" can
+  // be said.
+  struct cLoadFailure {
+    // What stood at the path instead of a regular file; HOSTFILE_NONE otherwise.
+    HOSTFILEKIND eNotAFile = HOSTFILE_NONE;
+    // For a file refused for beginning more streams than kMostStreamBeginnings: the count
+    // (counting stops just past the limit). 0 otherwise.
+    std::size_t nStreamBeginnings = 0;
+  };
+
+  // Reads a whole OGG Vorbis file (a program path); false when it cannot be played, with
+  // `failure`, when given, saying why where it can.
+  bool Load(const char* path, cLoadFailure* failure = nullptr);
   // Plays from the first sample.
   void Play();
   void Stop();

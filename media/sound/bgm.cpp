@@ -104,6 +104,15 @@ int cBgm::Play(int channel, int slot, int loop, int force) {
   m_nSlot = -1;
   m_Vox.Stop();
   m_MidiList.Stop(0);
+  // A song file that is missing and one that is there but cannot be played (damaged, or
+  // not a song at all) leave the same line, as a sound effect's file does: the players'
+  // own lines, where they write one, only say why.
+  if (validSlot) {
+    const char* ogg = kind != BGMKIND_MIDI ? m_pOggName[slot] : "";
+    const char* midi = kind != BGMKIND_OGG ? m_pMidiName[slot] : "";
+    if (ogg[0] != '\0') WriteReport("%s の読み込みに失敗しました！", ogg);
+    if (midi[0] != '\0' && std::strcmp(midi, ogg) != 0) WriteReport("%s の読み込みに失敗しました！", midi);
+  }
   return 0;
 }
 

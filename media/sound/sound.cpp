@@ -110,9 +110,11 @@ bool DSCreateBuffer(std::unique_ptr<cSoundBuffer>* buffer, const char* path) {
   *buffer = cSoundBuffer::Create(GetAudioMixer(), wave.wfx, wave.pData.get(), wave.dwDataSize, &why);
   DSFreeWave(&wave);
   if (!*buffer) {
-    // A PCM file whose format cannot play: the reader took it, so only this line says why
-    // the sound stays silent.
+    // A PCM file whose format cannot play: the reader took it, so this line says why the
+    // sound stays silent; the next is the line of every sound file that cannot be used,
+    // missing or damaged alike.
     WriteReportEC("%s生成失敗！(%s)", path, why.c_str());
+    WriteReportEC("%s の読み込みに失敗しました！", path);
     return false;
   }
   return true;

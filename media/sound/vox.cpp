@@ -42,11 +42,15 @@ int cVox::Play(int channel, const char* path, int loop) {
   cOggPlayer* player = Player(channel);
   if (player == nullptr) return 0;
   player->Close();
-  HOSTFILEKIND refused = HOSTFILE_NONE;
-  if (!player->Load(path, &refused)) {
-    // A song that does not play quietly gives way to the MIDI one; something that is not
-    // a file where the song should be is said, as nothing else would tell.
-    if (refused != HOSTFILE_NONE) WriteReport("%s : %s", path, NotAFileText(refused));
+  cOggPlayer::cLoadFailure failure;
+  if (!player->Load(path, &failure)) {
+    // A song that does not play gives way to the MIDI one (the music manager reports a
+    // song that nothing plays); what only the OGG player can tell is said here: something
+    // that is not a file where the song should be, or a file of more streams than a song.
+    if (failure.eNotAFile != HOSTFILE_NONE) WriteReport("%s : %s", path, NotAFileText(failure.eNotAFile));
+    if (failure.nStreamBeginnings != 0)
+      WriteReport("%s : ストリームが多すぎるため曲として読み込みません (%zu 個を超えています)", path,
+                  cOggPlayer::kMostStreamBeginnings);
     m_nCurrent = -1;
     return 0;
   }

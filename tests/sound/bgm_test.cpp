@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/message_queue.h"
 #include "tests/sound/midi_test_support.h"
@@ -137,6 +140,48 @@ TEST_F(BgmTest, StopKeepsTheSlotAndReleaseSwitchesTheManagerOff) {
   // Switched on again, it plays as before.
   ASSERT_EQ(m_Bgm.Init(1, m_Ogg, m_Midi, BGMSLOT_NUM), 1);
   EXPECT_EQ(m_Bgm.Play(0, BGMSLOT_STAGE, 1, 1), 1);
+}
+
+TEST_F(BgmTest, ALoopingOggSongSoundsOnAfterItsLengthAndAOneShotEnds) {
+  // The song of one second (44100 frames at the mixer's rate) played by the manager with
+  // the loop flag on and off, and rendered through the mixer for a second and a half.
+  struct {
+    int loop;
+    bool soundsAfter;
+  } const cases[] = {{1, true}, {0, false}};
+  constexpr int kLength = 44100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.loop);
+    m_Bgm.SetFile(BGMSLOT_STAGE, "song.ogg");
+    ASSERT_EQ(m_Bgm.Play(0, BGMSLOT_STAGE, c.loop, 1), 1);
+    const cOggPlayer& player = *m_Bgm.m_Vox.Player(0);
+    std::vector<float> mix;
+    for (int done = 0; done < kLength * 3 / 2;) {
+      const int n = 512;
+      // Each block once the decoder thread has it ready, as it is in real time.
+      while (player.BufferedFrames() < n && !player.DecoderFinished() && player.IsPlaying()) std::this_thread::yield();
+      const std::vector<float> block = Pull(n);
+      mix.insert(mix.end(), block.begin(), block.end());
+      done += n;
+    }
+    // The loudest sample in each of the two halves of the song's length and in the half
+    // second after it (a frame or two of slack at the song's end).
+    const auto peak = [&](int from, int to) {
+      float largest = 0;
+      for (int i = 2 * from; i < 2 * to; ++i) largest = std::max(largest, std::fabs(mix[static_cast<std::size_t>(i)]));
+      return largest;
+    };
+    EXPECT_GT(peak(0, kLength / 2), 0.3f);
+    EXPECT_GT(peak(kLength / 2, kLength), 0.3f);
+    if (c.soundsAfter) {
+      EXPECT_GT(peak(kLength + 2, kLength * 3 / 2), 0.3f);
+      EXPECT_TRUE(player.IsPlaying());
+    } else {
+      EXPECT_EQ(peak(kLength + 2, kLength * 3 / 2), 0.0f);
+      EXPECT_FALSE(player.IsPlaying());
+    }
+    m_Bgm.Stop();
+  }
 }
 
 TEST_F(BgmTest, AChannelOutsideTheTablesIsReportedNotFollowed) {

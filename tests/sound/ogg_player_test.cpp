@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <future>
+#include <memory>
 #include <thread>
 
 #include "tests/support/ogg_encoder.h"
@@ -268,13 +271,44 @@ TEST_F(OggPlayerTest, ASongWithoutSoundIsSilenceThatEnds) {
   for (const char* name : {"empty.ogg", "no sound left.ogg"}) {
     for (const int loop : {0, 2, cOggPlayer::kLoopForever}) {
       SCOPED_TRACE(std::string(name) + " loop " + std::to_string(loop));
-      cOggPlayer player;
-      ASSERT_TRUE(player.Load(name));
-      player.SetLoop(loop);
-      player.Play();
-      EXPECT_EQ(SoundingFrames(PullOgg(player, 4096)), 0);
-      EXPECT_FALSE(player.IsPlaying());
-      EXPECT_TRUE(player.DecoderFinished());
+      // Played on a thread of its own, so that a player that never ends fails the test
+      // instead of holding it until the test runner gives up. What the thread uses is its
+      // own: a thread that does not end is left to run, and keeps it.
+      struct cRun {
+        cOggPlayer player;
+        std::string strName;
+        int nLoop = 0;
+        bool bLoaded = false;
+        int nSounding = -1;
+        bool bPlayingAfter = true;
+        bool bDecoderFinished = false;
+        std::promise<void> done;
+      };
+      auto run = std::make_shared<cRun>();
+      run->strName = name;
+      run->nLoop = loop;
+      std::future<void> ended = run->done.get_future();
+      std::thread([run] {
+        run->bLoaded = run->player.Load(run->strName.c_str());
+        if (run->bLoaded) {
+          run->player.SetLoop(run->nLoop);
+          run->player.Play();
+          run->nSounding = SoundingFrames(PullOgg(run->player, 4096));
+          run->bPlayingAfter = run->player.IsPlaying();
+          run->bDecoderFinished = run->player.DecoderFinished();
+          run->player.Close();
+        }
+        run->done.set_value();
+      }).detach();
+      // A bound against a hang, far above what the song takes (no time is measured).
+      if (ended.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the song never ended: its player is still decoding";
+        return;
+      }
+      ASSERT_TRUE(run->bLoaded);
+      EXPECT_EQ(run->nSounding, 0);
+      EXPECT_FALSE(run->bPlayingAfter);
+      EXPECT_TRUE(run->bDecoderFinished);
     }
   }
 }
@@ -316,6 +350,50 @@ TEST_F(OggPlayerTest, FilesThatAreNotOggDoNotLoad) {
     player.Play();
     PullOgg(player, 3 * 44100);
     EXPECT_FALSE(player.IsPlaying());
+  }
+}
+
+TEST_F(OggPlayerTest, ASongOfMoreStreamsThanAnySongHasIsRefusedBeforeItIsOpened) {
+  // A song is one stream or a chain of a few; a file that begins hundreds of thousands of
+  // them would take the decoder library many seconds to open. It is refused from its page
+  // headers, and says how many it began; a chain of as many streams as a song may have
+  // plays.
+  const auto links = [](int count) {
+    return std::vector<cOggTone>(static_cast<std::size_t>(count), Tone(22050, 1, 64));
+  };
+  constexpr int kMost = static_cast<int>(cOggPlayer::kMostStreamBeginnings);
+  struct {
+    const char* name;
+    std::function<bool()> write;
+    bool loads;
+  } const cases[] = {
+      {"a chain of the most streams", [&] { return WriteOggChain("song.ogg", links(kMost)); }, true},
+      {"a chain of one more", [&] { return WriteOggChain("song.ogg", links(kMost + 1)); }, false},
+      {"320,000 empty stream beginnings",
+       [] {
+         MakeFile("song.ogg", OggStreamBeginningPages(320000));
+         return true;
+       },
+       false},
+      {"a song followed by 320,000 empty stream beginnings",
+       [] {
+         MakeFile("song.ogg", OggToneBytes(Tone(44100, 1, 4410), 400000) + OggStreamBeginningPages(320000));
+         return true;
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.write());
+    cOggPlayer player;
+    cOggPlayer::cLoadFailure failure;
+    EXPECT_EQ(player.Load("song.ogg", &failure), c.loads);
+    EXPECT_EQ(failure.eNotAFile, HOSTFILE_NONE);
+    if (c.loads) {
+      EXPECT_EQ(failure.nStreamBeginnings, 0u);
+    } else {
+      EXPECT_GT(failure.nStreamBeginnings, cOggPlayer::kMostStreamBeginnings);
+    }
   }
 }
 

@@ -109,3 +109,16 @@ bool WriteOggChain(const std::string& hostPath, const std::vector<cOggTone>& lin
   }
   return WriteBytes(hostPath, bytes);
 }
+
+std::string OggStreamBeginningPages(int count) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(count) * 27);
+  for (int i = 0; i < count; ++i) {
+    unsigned char header[27] = {'O', 'g', 'g', 'S', 0, 0x02};
+    for (int b = 0; b < 4; ++b) header[14 + b] = static_cast<unsigned char>(static_cast<unsigned>(i) >> (8 * b));
+    ogg_page page{header, 27, nullptr, 0};
+    ogg_page_checksum_set(&page);
+    bytes.append(reinterpret_cast<const char*>(header), sizeof header);
+  }
+  return bytes;
+}

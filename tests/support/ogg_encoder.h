@@ -30,3 +30,8 @@ bool WriteOggTone(const std::string& hostPath, int rate, int channels, int frame
 // numbers 1, 2, 3 ... unless `sameSerial`, when all of them are 1 (files written by one
 // encoder that numbers every stream alike). True when the file was written.
 bool WriteOggChain(const std::string& hostPath, const std::vector<cOggTone>& links, bool sameSerial = false);
+
+// `count` pages that each begin a stream (serial numbers 0, 1, 2 ...) and hold nothing,
+// with right checksums: a damaged or hostile song that the decoder library takes many
+// seconds to open when there are hundreds of thousands of them.
+std::string OggStreamBeginningPages(int count);
