@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -826,8 +827,18 @@ void cFileBoxScreen::FocusWhereClicked() {
 void cFileBoxScreen::MarkPart(eFileBoxPart part, ImVec2 min, ImVec2 max) {
   m_Parts.push_back(cPartRect{part, min, max});
   if (m_Keys.Focus() != part || part == eFileBoxPart::kName) return;
-  ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x - 2, min.y - 2), ImVec2(max.x + 2, max.y + 2),
-                                      ImGui::GetColorU32(ImGuiCol_NavHighlight), 0.0f, 0, 2.0f);
+  // The frame is four filled strips on whole pixels, two wide, just outside the part. A
+  // stroked rectangle would be an anti-aliased line drawn from the font texture, which each
+  // renderer samples and rounds its own way (one, two or three pixels wide).
+  constexpr float kWidth = 2.0f;
+  const float left = std::floor(min.x) - kWidth, top = std::floor(min.y) - kWidth;
+  const float right = std::ceil(max.x) + kWidth, bottom = std::ceil(max.y) + kWidth;
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  const ImU32 colour = ImGui::GetColorU32(ImGuiCol_NavHighlight);
+  draw->AddRectFilled(ImVec2(left, top), ImVec2(right, top + kWidth), colour);
+  draw->AddRectFilled(ImVec2(left, bottom - kWidth), ImVec2(right, bottom), colour);
+  draw->AddRectFilled(ImVec2(left, top + kWidth), ImVec2(left + kWidth, bottom - kWidth), colour);
+  draw->AddRectFilled(ImVec2(right - kWidth, top + kWidth), ImVec2(right, bottom - kWidth), colour);
 }
 
 void cFileBoxScreen::DrawFolderRow() {

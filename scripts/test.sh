@@ -28,9 +28,9 @@ if [ "${1:-}" = "--tsan" ]; then
     -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread "${cache_args[@]}"
   cmake --build build-tsan -j "$jobs" --target tests_threads tests_sound
   # Only these two programs are built here: the other programs' tests, and the entries
-  # that run them in a real window, are left out.
+  # that run them in a real window or on an X server without GLX, are left out.
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(pwd)/scripts/tsan_suppressions.txt" \
-    ctest --test-dir build-tsan --output-on-failure -j "$jobs" -E '_NOT_BUILT$|_real_window$'
+    ctest --test-dir build-tsan --output-on-failure -j "$jobs" -E '_NOT_BUILT$|_real_window$|_no_glx$'
   exit 0
 fi
 if [ "${1:-}" = "--sanitize" ]; then

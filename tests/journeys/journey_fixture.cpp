@@ -43,6 +43,7 @@ constexpr std::uint32_t kBoxGrey = 0xf0f0f0;
 constexpr std::uint32_t kRowSelected = 0xbad4f3;  // the selected row of the file box's list
 constexpr std::uint32_t kFocusFrame = 0x65a8f8;   // the frame of a file box's part with the keys
 constexpr std::uint32_t kWindowBlue = 0x000066;
+constexpr std::uint32_t kBlack = 0x000000;
 
 // The row, of `rows` rows `step` apart from `y0`, whose box at x0 (w x h) holds the most
 // cursor pixels (at least `least`); -1 when none does.
@@ -59,25 +60,26 @@ int CursorRow(const cShot& shot, int x0, int y0, int w, int h, int step, int row
   return best;
 }
 
+// Colours are read as a renderer shows them: a channel may be off by a few (cShot::Near).
 int CountColour(const cShot& shot, int x0, int y0, int w, int h, std::uint32_t colour) {
-  const int r0 = static_cast<int>(colour >> 16), g0 = static_cast<int>(colour >> 8 & 0xff),
-            b0 = static_cast<int>(colour & 0xff);
-  return shot.Count(x0, y0, w, h, [&](int r, int g, int b) { return r == r0 && g == g0 && b == b0; });
+  return shot.CountNear(x0, y0, w, h, colour);
 }
+
+bool IsColour(const cShot& shot, int x, int y, std::uint32_t colour) { return cShot::Near(shot.Pixel(x, y), colour); }
 
 }  // namespace
 
 namespace demo_screen {
 
-int TitleRow(const cShot& s) { return s.Pixel(5, 470) == kTitleGround ? CursorRow(s, 176, 240, 64, 32, 32, 7, 20) : -1; }
+int TitleRow(const cShot& s) { return IsColour(s, 5, 470, kTitleGround) ? CursorRow(s, 176, 240, 64, 32, 32, 7, 20) : -1; }
 
 int OptionsRow(const cShot& s) {
-  return s.Pixel(5, 470) == kListFoot && s.Count(192, 96, 16, 96, Yellow) < 8 ? CursorRow(s, 48, 96, 16, 16, 16, 6, 8)
+  return IsColour(s, 5, 470, kListFoot) && s.Count(192, 96, 16, 96, Yellow) < 8 ? CursorRow(s, 48, 96, 16, 16, 16, 6, 8)
                                                                                : -1;
 }
 
 int MapMenuRow(const cShot& s) {
-  return s.Pixel(5, 5) == 0 && s.Pixel(5, 470) == 0 ? CursorRow(s, 0, 192, 640, 16, 16, 4, 8) : -1;
+  return IsColour(s, 5, 5, kBlack) && IsColour(s, 5, 470, kBlack) ? CursorRow(s, 0, 192, 640, 16, 16, 4, 8) : -1;
 }
 
 ScreenTest Title(int row) {
@@ -86,13 +88,13 @@ ScreenTest Title(int row) {
 
 ScreenTest TitleSlots(int row) {
   return [row](const cShot& s) {
-    return s.Pixel(5, 470) == kTitleGround && CursorRow(s, 144, 160, 48, 16, 16, 10, 8) == row;
+    return IsColour(s, 5, 470, kTitleGround) && CursorRow(s, 144, 160, 48, 16, 16, 10, 8) == row;
   };
 }
 
 ScreenTest ChallengeList(int row) {
   return [row](const cShot& s) {
-    return s.Pixel(5, 470) == kListFoot && CursorRow(s, 32, 160, 32, 32, 32, 10, 20) == row;
+    return IsColour(s, 5, 470, kListFoot) && CursorRow(s, 32, 160, 32, 32, 32, 10, 20) == row;
   };
 }
 
@@ -108,7 +110,7 @@ ScreenTest Options(int row) {
 
 ScreenTest OptionValue(int row) {
   return [row](const cShot& s) {
-    return s.Pixel(5, 470) == kListFoot && CursorRow(s, 192, 96, 16, 16, 16, 6, 8) == row;
+    return IsColour(s, 5, 470, kListFoot) && CursorRow(s, 192, 96, 16, 16, 16, 6, 8) == row;
   };
 }
 
@@ -120,7 +122,7 @@ ScreenTest MapMenu(int row) { return MapMenuList(192, row); }
 
 ScreenTest MapMenuList(int y, int row) {
   return [y, row](const cShot& s) {
-    return s.Pixel(5, 5) == 0 && s.Pixel(5, 470) == 0 && CursorRow(s, 0, y, 640, 16, 16, 10, 8) == row;
+    return IsColour(s, 5, 5, kBlack) && IsColour(s, 5, 470, kBlack) && CursorRow(s, 0, y, 640, 16, 16, 10, 8) == row;
   };
 }
 
@@ -137,8 +139,9 @@ ScreenTest Question() {
 }
 
 ScreenTest FileListFocused() {
-  // The frame's left side runs down x = 26 and 27 beside the list.
-  return [](const cShot& s) { return FileBox()(s) && CountColour(s, 26, 100, 2, 250, kFocusFrame) > 400; };
+  // The frame's left side runs down x = 26 and 27 beside the list, two pixels wide: a
+  // renderer may draw it a pixel wider on either side, never narrower.
+  return [](const cShot& s) { return FileBox()(s) && CountColour(s, 25, 100, 4, 250, kFocusFrame) >= 2 * 250; };
 }
 
 int FileListRow(const cShot& s) {
@@ -219,22 +222,14 @@ void cJourneyTest::AttachWindow(int index) {
   const pid_t pid = Pid(index);
   const double deadline = Deadline(60);
   while (Now() < deadline) {
-    // The top-level window whose _NET_WM_PID is the player's, of whatever class: a box
-    // asked before the game's window exists has a window of its own.
-    const std::string tree = CommandOutput("xwininfo -display " + m_Display + " -root -children 2>/dev/null");
-    std::istringstream lines(tree);
-    std::string line;
-    while (std::getline(lines, line)) {
-      const std::size_t start = line.find("0x");
-      if (start == std::string::npos || line.find("(\"") == std::string::npos) continue;
-      const std::string window = line.substr(start, line.find(' ', start) - start);
-      const std::string prop =
-          CommandOutput("xprop -display " + m_Display + " -id " + window + " _NET_WM_PID 2>/dev/null");
-      if (prop.find("= " + std::to_string(pid) + "\n") != std::string::npos) {
-        m_Window = window;
-        FocusWindow(m_Display, m_Window);
-        return;
-      }
+    // The player's own window, of whatever class: a box asked before the game's window
+    // exists has a window of its own.
+    const std::string window = WindowOfProcess(m_Display, pid);
+    if (!window.empty()) {
+      m_Window = window;
+      m_nAttached = index;
+      FocusWindow(m_Display, m_Window);
+      return;
     }
     if (!ProcessRuns(pid)) {
       ADD_FAILURE() << "the player ended: " << ReadBytes(Dir() + "/player_" + std::to_string(index) + ".txt");
@@ -245,8 +240,22 @@ void cJourneyTest::AttachWindow(int index) {
   ADD_FAILURE() << "no window of the player:\n" << CommandOutput("xwininfo -display " + m_Display + " -root -children");
 }
 
-cShot cJourneyTest::Shot() { return m_Window.empty() ? cShot() : TakeShot(m_Display, m_Window); }
-
+cShot cJourneyTest::Shot() {
+  if (m_Window.empty()) return cShot();
+  cShot shot = TakeShot(m_Display, m_Window);
+  // The window looked at went away: the player may have put up another one (with SDL's
+  // software renderer, the game's window replaces the one a box before it was shown in,
+  // where OpenGL keeps it). The look follows the same player to its window now.
+  if (shot.Empty() && m_nAttached >= 0) {
+    const std::string window = WindowOfProcess(m_Display, Pid(m_nAttached));
+    if (!window.empty() && window != m_Window) {
+      m_Window = window;
+      FocusWindow(m_Display, m_Window);
+      shot = TakeShot(m_Display, m_Window);
+    }
+  }
+  return shot;
+}
 std::string cJourneyTest::Keep(const std::string& name, const cShot& shot) const {
   std::string file = name + ".ppm";
   for (char& c : file)

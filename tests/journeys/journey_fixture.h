@@ -74,7 +74,8 @@ class cJourneyTest : public cTempDirTest {
   // Returns the player's index.
   int StartPlayer(const std::vector<std::string>& args = {},
                   const std::map<std::string, std::string>& env = {});
-  // Waits for player `index`'s window and makes it the one looked at and typed into.
+  // Waits for player `index`'s window and makes it the one looked at and typed into;
+  // should the player put up another window, the journey follows it there (Shot).
   void AttachWindow(int index = 0);
   pid_t Pid(int index = 0) const { return m_Players.at(static_cast<std::size_t>(index)).pid; }
 
@@ -126,4 +127,5 @@ class cJourneyTest : public cTempDirTest {
   std::optional<cXServer> m_Server;
   std::vector<cPlayer> m_Players;
   std::string m_Window;
+  int m_nAttached = -1;  // the player whose window m_Window is
 };

@@ -13,6 +13,7 @@
 #include "platform/cp932.h"
 #include "tests/media/draw_test_util.h"
 #include "tests/support/box_glyph_source.h"
+#include "tests/support/installed_fonts.h"
 
 namespace {
 
@@ -440,6 +441,8 @@ class InstalledFaceTest : public cDisplayTest, public ::testing::WithParamInterf
 };
 
 TEST_P(InstalledFaceTest, JapaneseTextInksOnlyItsCellsInTheTextColour) {
+  for (const char* face : {"ＭＳ ゴシック", "ＭＳ Ｐ明朝", "Tovrel No Such Face 7f3a"})
+    ASSERT_FONT_INSTALLED(InstalledFamilyOfFace(face));
   ASSERT_TRUE(Bring(GetParam()));
   const std::uint32_t background = FontTestFillValue(kBack), ink = FontTestFillValue(kText);
   const char* const text = "日本語のテキスト ｶﾀｶﾅ ABC";

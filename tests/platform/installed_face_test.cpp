@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/glyph_source.h"
+#include "tests/support/installed_fonts.h"
 
 TEST(InstalledFaceTest, AFamilyNoMachineHasStillGetsAFace) {
+  ASSERT_FONT_INSTALLED("IPAPGothic");
   cInstalledFace found;
   ASSERT_TRUE(MatchInstalledFace("Tovrel No Such Family 7f3a", found));
   EXPECT_FALSE(found.bExact);

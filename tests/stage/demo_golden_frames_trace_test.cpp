@@ -22,6 +22,7 @@
 #include "demo/demo_game.h"
 #include "demo/demo_stage.h"
 #include "tests/media/draw_test_util.h"
+#include "tests/support/installed_fonts.h"
 #include "tests/support/play_harness.h"
 #include "tests/support/temp_dir.h"
 #include "writers/system_ini_writer.h"
@@ -143,6 +144,7 @@ class DemoGoldenFramesTest : public cTempDirTest {
 };
 
 TEST_F(DemoGoldenFramesTest, TheHillsDrawTheirGoldenFramesOnBothBackEnds) {
+  ASSERT_IPA_FONTS_INSTALLED();
   std::vector<std::vector<cFrame>> played;
   for (const cModeCase& mode : kModes) {
     SCOPED_TRACE(mode.lpName);
@@ -173,6 +175,7 @@ TEST_F(DemoGoldenFramesTest, TheHillsDrawTheirGoldenFramesOnBothBackEnds) {
 // has come into view as the view scrolled: the frame looked at when the flag got its
 // picture.
 TEST_F(DemoGoldenFramesTest, TheFirstChallengeRoomShowsItsFlag) {
+  ASSERT_IPA_FONTS_INSTALLED();
   constexpr int kFlagFrame = 240;
   constexpr std::uint64_t kGolden = 0x086cc227e8a3d861;
   ASSERT_EQ(WriteDemoGame(), 1);

@@ -3,6 +3,7 @@
 # number it picks itself (so that runs side by side never meet), which ends with the
 # command, and with this script however it ends (a test runner's time-out kills it with
 # SIGKILL, which no trap sees: the server is asked for SIGKILL when its parent goes).
+# With TOVREL_XVFB_NO_GLX=1 the server has no GLX, and SDL draws with its software renderer.
 set -euo pipefail
 for tool in Xvfb setpriv; do
   command -v "$tool" > /dev/null || { echo "$tool is needed (scripts/setup.sh installs it)" >&2; exit 1; }
@@ -15,7 +16,9 @@ cleanup() {
 }
 trap cleanup EXIT
 mkfifo "$dir/display"
-setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$dir/display" > "$dir/xvfb.log" 2>&1 &
+extra=()
+if [ "${TOVREL_XVFB_NO_GLX:-}" = 1 ]; then extra=(-extension GLX); fi
+setpriv --pdeathsig KILL Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "${extra[@]}" 3> "$dir/display" > "$dir/xvfb.log" 2>&1 &
 xvfb=$!
 number=
 read -r number < "$dir/display" || true

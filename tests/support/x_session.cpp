@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 #include "tests/support/child_process.h"
 
@@ -87,12 +88,21 @@ bool ProcessRuns(pid_t pid) {
   return waitpid(pid, &status, WNOHANG) == 0;
 }
 
+bool XServerWithoutGlx() {
+  const char* value = std::getenv(kXServerWithoutGlx);
+  return value != nullptr && std::string(value) == "1";
+}
+
 cXServer::cXServer(const std::string& logPath) {
   // The server picks a free display and writes its number into the pipe.
   int fds[2];
   if (pipe(fds) != 0) return;
-  m_Pid = StartProcess({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                       {}, logPath);
+  std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                                   "-nolisten", "tcp"};
+  // Without GLX, SDL draws with its software renderer rather than OpenGL (Mesa's
+  // llvmpipe): ctest runs the real-window tests once on each (docs/testing.md).
+  if (XServerWithoutGlx()) args.insert(args.end(), {"-extension", "GLX"});
+  m_Pid = StartProcess(args, {}, logPath);
   close(fds[1]);
   std::string number;
   char c = 0;
@@ -128,10 +138,34 @@ std::vector<std::string> WindowsOfClass(const std::string& display, const std::s
   return windows;
 }
 
+std::string WindowOfProcess(const std::string& display, pid_t pid) {
+  const std::string tree = CommandOutput("xwininfo -display " + display + " -root -children 2>/dev/null");
+  std::istringstream lines(tree);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t start = line.find("0x");
+    if (start == std::string::npos || line.find("(\"") == std::string::npos) continue;
+    const std::string window = line.substr(start, line.find(' ', start) - start);
+    const std::string prop = CommandOutput("xprop -display " + display + " -id " + window + " _NET_WM_PID 2>/dev/null");
+    if (prop.find("= " + std::to_string(pid) + "\n") != std::string::npos) return window;
+  }
+  return std::string();
+}
+
 std::uint32_t cShot::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= nWidth || y >= nHeight) return 0;
   const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(nWidth) + static_cast<std::size_t>(x)) * 3;
   return static_cast<std::uint32_t>(vRgb[i]) << 16 | static_cast<std::uint32_t>(vRgb[i + 1]) << 8 | vRgb[i + 2];
+}
+
+bool cShot::Near(std::uint32_t pixel, std::uint32_t colour) {
+  // Seen: 0x65a8f8 and 0x64a8f8, 0xbad4f3 and 0xb9d3f2 for one colour on two renderers.
+  constexpr int kSlack = 6;
+  for (const int shift : {16, 8, 0}) {
+    const int a = static_cast<int>(pixel >> shift & 0xff), b = static_cast<int>(colour >> shift & 0xff);
+    if (std::abs(a - b) > kSlack) return false;
+  }
+  return true;
 }
 
 std::string cShot::Ppm() const {

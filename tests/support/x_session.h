@@ -31,7 +31,13 @@ std::optional<int> WaitForProcess(pid_t pid, int seconds);
 // 1 while the process has not ended; an ended child is reaped.
 bool ProcessRuns(pid_t pid);
 
-// An Xvfb of 1024 x 768 at 24 bits on a display number it picks itself.
+// Set to 1, the X servers the tests start (cXServer, tests/support/with_xvfb.sh) have no
+// GLX, so that the player draws with SDL's software renderer rather than OpenGL.
+constexpr const char* kXServerWithoutGlx = "TOVREL_XVFB_NO_GLX";
+bool XServerWithoutGlx();
+
+// An Xvfb of 1024 x 768 at 24 bits on a display number it picks itself (without GLX when
+// XServerWithoutGlx()).
 class cXServer {
  public:
   // Starts the server; `logPath` takes its output. Display() is empty when it failed.
@@ -54,6 +60,10 @@ class cXServer {
 // xwininfo lists them.
 std::vector<std::string> WindowsOfClass(const std::string& display, const std::string& windowClass);
 
+// The id ("0x...") of the top-level window the process put up (its _NET_WM_PID), of any
+// class, the first xwininfo lists; empty when it has none.
+std::string WindowOfProcess(const std::string& display, pid_t pid);
+
 // A screenshot: 8 bits a channel, rows top first.
 struct cShot {
   int nWidth = 0;
@@ -74,8 +84,16 @@ struct cShot {
       }
     return n;
   }
+  // The number of pixels in the box that are `colour` as a renderer shows it (Near).
+  int CountNear(int x0, int y0, int w, int h, std::uint32_t colour) const {
+    return Count(x0, y0, w, h, [colour](int r, int g, int b) { return Near(r << 16 | g << 8 | b, colour); });
+  }
   // The box's pixels as a binary PPM, for a person to look at.
   std::string Ppm() const;
+  // Whether a pixel read from the screen is `colour` (0xRRGGBB): the renderers SDL picks
+  // (OpenGL, the software one) round blended and modulated colours their own ways, so a
+  // channel may be off by a few.
+  static bool Near(std::uint32_t pixel, std::uint32_t colour);
 };
 
 // The window's picture as the server holds it (xwd's dump of a true-colour window); empty
