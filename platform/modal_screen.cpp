@@ -11,6 +11,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -390,11 +391,17 @@ bool DialogTakesText(const cHostWindow& dialog) {
 }
 
 // The frame of the keyboard's focus around the item last drawn, in the colour the file
-// box frames its focused part with.
+// box frames its focused part with: four filled strips two pixels wide on whole pixels,
+// the same on every renderer (an outline's line is drawn as wide as the renderer samples it).
 void FrameFocus() {
-  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-  ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x - 2, min.y - 2), ImVec2(max.x + 2, max.y + 2),
-                                      ImGui::GetColorU32(ImGuiCol_NavHighlight), 0.0f, 0, 2.0f);
+  const ImVec2 min(std::floor(ImGui::GetItemRectMin().x) - 3, std::floor(ImGui::GetItemRectMin().y) - 3);
+  const ImVec2 max(std::ceil(ImGui::GetItemRectMax().x) + 3, std::ceil(ImGui::GetItemRectMax().y) + 3);
+  const ImU32 colour = ImGui::GetColorU32(ImGuiCol_NavHighlight);
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->AddRectFilled(min, ImVec2(max.x, min.y + 2), colour);
+  draw->AddRectFilled(ImVec2(min.x, max.y - 2), max, colour);
+  draw->AddRectFilled(ImVec2(min.x, min.y + 2), ImVec2(min.x + 2, max.y - 2), colour);
+  draw->AddRectFilled(ImVec2(max.x - 2, min.y + 2), ImVec2(max.x, max.y - 2), colour);
 }
 
 // A message box's button last drawn: its accelerator letter underlined, as the system
