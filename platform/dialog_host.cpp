@@ -181,7 +181,7 @@ void HostEditChanged(cHostWindow& dialog, HWND control, const std::string& text,
   DrainPosted(dialog);
 }
 
-void HostKey(cHostWindow& dialog, int vk, bool down) {
+void HostKey(cHostWindow& dialog, int vk, bool down, bool shift) {
   if (dialog.bEnded) return;
   if (g_hook != nullptr) g_hook(HC_ACTION, static_cast<WPARAM>(vk), down ? 1 : static_cast<LPARAM>(0xC0000001u));
   DrainPosted(dialog);
@@ -193,12 +193,27 @@ void HostKey(cHostWindow& dialog, int vk, bool down) {
       if (const cHostWindow* c = Control(handle); c != nullptr && Takes(c->control.kind) && c->bEnabled && c->bVisible)
         stops.push_back(handle);
     if (stops.empty()) return;
-    auto at = std::find(stops.begin(), stops.end(), dialog.focus);
-    HostSetFocus(dialog, at == stops.end() || ++at == stops.end() ? stops.front() : *at);
+    // Tab goes round the stops forward, Shift+Tab back; from no stop, to the first or last.
+    const auto at = std::find(stops.begin(), stops.end(), dialog.focus);
+    const std::size_t n = stops.size();
+    std::size_t next = 0;
+    if (at == stops.end()) next = shift ? n - 1 : 0;
+    else next = (static_cast<std::size_t>(at - stops.begin()) + (shift ? n - 1 : 1)) % n;
+    HostSetFocus(dialog, stops[next]);
   } else if (vk == VK_RETURN && dialog.composition.empty()) {
-    const int id = DefaultButtonId(dialog);
-    if (HWND button = GetDlgItem(dialog.handle, id)) HostClick(dialog, button);
-    else Command(dialog, static_cast<WORD>(id), BN_CLICKED, nullptr);
+    // A push button with the focus is the one Return presses, as the system's dialog
+    // manager makes it the default while it has the focus; elsewhere (an edit field, a
+    // check box, no focus) the default button.
+    const cHostWindow* focused = Control(dialog.focus);
+    if (focused != nullptr && focused->bEnabled && focused->bVisible &&
+        (focused->control.kind == eDialogItemKind::kPushButton ||
+         focused->control.kind == eDialogItemKind::kDefPushButton)) {
+      HostClick(dialog, dialog.focus);
+    } else {
+      const int id = DefaultButtonId(dialog);
+      if (HWND button = GetDlgItem(dialog.handle, id)) HostClick(dialog, button);
+      else Command(dialog, static_cast<WORD>(id), BN_CLICKED, nullptr);
+    }
   } else if (vk == VK_ESCAPE) {
     Command(dialog, IDCANCEL, BN_CLICKED, nullptr);
   }
@@ -243,8 +258,8 @@ void ApplyScript(cHostWindow& dialog, const std::vector<DialogAction>& actions) 
         break;
       }
       case eKind::kKey:
-        tovrel_platform::HostKey(dialog, action.nValue, true);
-        tovrel_platform::HostKey(dialog, action.nValue, false);
+        tovrel_platform::HostKey(dialog, action.nValue, true, action.bShift);
+        tovrel_platform::HostKey(dialog, action.nValue, false, action.bShift);
         break;
       case eKind::kCompose:
         dialog.composition = action.text;

@@ -91,7 +91,8 @@ HWND CreateDialogControl(HWND hDlg, WORD id, eDialogItemKind kind, DWORD style, 
 // --- the keyboard hook ---
 // The host calls the hook for every key pressed or released while a dialog runs: code
 // HC_ACTION, wParam the virtual key, lParam bit 31 set for a release. Tab and Enter are
-// also handled by the host itself (focus, the default button) as the system would.
+// also handled by the host itself as the system would: Tab moves the focus forward,
+// Shift+Tab back; Enter presses the focused push button, else the default one.
 using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
 struct HHOOK__;
 using HHOOK = HHOOK__*;

@@ -25,10 +25,12 @@ struct DialogAction {
   WORD nId = 0;
   std::string text;  // CP932
   int nValue = 0;
+  bool bShift = false;  // kKey: pressed with Shift held
 
   static DialogAction Click(WORD id) { return {eKind::kClick, id, {}, 0}; }
   static DialogAction SetText(WORD id, std::string text) { return {eKind::kSetText, id, std::move(text), 0}; }
   static DialogAction Key(int vk) { return {eKind::kKey, 0, {}, vk}; }
+  static DialogAction ShiftKey(int vk) { return {eKind::kKey, 0, {}, vk, true}; }
   static DialogAction Compose(std::string text) { return {eKind::kCompose, 0, std::move(text), 0}; }
   static DialogAction Close() { return {eKind::kClose, 0, {}, 0}; }
 };

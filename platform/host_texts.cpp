@@ -22,11 +22,13 @@ const cTextPair kTexts[] = {
     {eHostText::kSave, u8"保存", u8"Save"},
     {eHostText::kCancel, u8"キャンセル", u8"Cancel"},
     {eHostText::kOk, u8"OK", u8"OK"},
-    {eHostText::kYes, u8"はい", u8"Yes"},
-    {eHostText::kNo, u8"いいえ", u8"No"},
-    {eHostText::kAbort, u8"中止", u8"Abort"},
-    {eHostText::kRetry, u8"再試行", u8"Retry"},
-    {eHostText::kIgnore, u8"無視", u8"Ignore"},
+    // The buttons of message boxes mark their accelerator letter with "&", as the
+    // system's labels do; the box draws the letter underlined.
+    {eHostText::kYes, u8"はい(&Y)", u8"&Yes"},
+    {eHostText::kNo, u8"いいえ(&N)", u8"&No"},
+    {eHostText::kAbort, u8"中止(&A)", u8"&Abort"},
+    {eHostText::kRetry, u8"再試行(&R)", u8"&Retry"},
+    {eHostText::kIgnore, u8"無視(&I)", u8"&Ignore"},
     {eHostText::kReplaceQuestion, u8"%s は既に存在します。\n上書きしますか?", u8"%s already exists.\nDo you want to replace it?"},
     {eHostText::kFolderNotChosen, u8"フォルダは選べません: ", u8"A folder cannot be chosen: "},
     {eHostText::kFileNotFound, u8"ファイルが見つかりません: ", u8"File not found: "},

@@ -12,7 +12,7 @@ enum class eHostText {
   kSave,
   kCancel,
   kOk,
-  kYes,
+  kYes,             // the buttons of message boxes: "&" marks the accelerator letter
   kNo,
   kAbort,
   kRetry,

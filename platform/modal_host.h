@@ -15,7 +15,8 @@ void HostClick(cHostWindow& dialog, HWND control);
 // The edit control's content became `text` (CP932) with the caret/selection at the given
 // byte offsets: stores it and sends EN_UPDATE, then EN_CHANGE; the dialog may rewrite it.
 void HostEditChanged(cHostWindow& dialog, HWND control, const std::string& text, int selStart, int selEnd);
-void HostKey(cHostWindow& dialog, int vk, bool down);
+// A key pressed or released; `shift` with Shift held (Shift+Tab moves the focus back).
+void HostKey(cHostWindow& dialog, int vk, bool down, bool shift = false);
 void HostClose(cHostWindow& dialog);
 // The thumb of a scroll-bar control dragged to `pos`: WM_HSCROLL or WM_VSCROLL with
 // SB_THUMBTRACK to the dialog, the bar's handle as lParam.

@@ -32,6 +32,7 @@
 #include "platform/host_texts.h"
 #include "platform/input_snapshot.h"
 #include "platform/main_loop.h"
+#include "platform/message_box_keys.h"
 #include "platform/modal_host.h"
 #include "platform/utf8.h"
 #include "platform/virtual_key_table.h"
@@ -389,6 +390,36 @@ bool DialogTakesText(const cHostWindow& dialog) {
          (c->control.style & ES_READONLY) == 0;
 }
 
+// The frame of the keyboard's focus around the item last drawn, in the colour the file
+// box frames its focused part with: four filled strips two pixels wide on whole pixels,
+// the same on every renderer (an outline's line is drawn as wide as the renderer samples it).
+void FrameFocus() {
+  const ImVec2 min(std::floor(ImGui::GetItemRectMin().x) - 3, std::floor(ImGui::GetItemRectMin().y) - 3);
+  const ImVec2 max(std::ceil(ImGui::GetItemRectMax().x) + 3, std::ceil(ImGui::GetItemRectMax().y) + 3);
+  const ImU32 colour = ImGui::GetColorU32(ImGuiCol_NavHighlight);
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->AddRectFilled(min, ImVec2(max.x, min.y + 2), colour);
+  draw->AddRectFilled(ImVec2(min.x, max.y - 2), max, colour);
+  draw->AddRectFilled(ImVec2(min.x, min.y + 2), ImVec2(min.x + 2, max.y - 2), colour);
+  draw->AddRectFilled(ImVec2(max.x - 2, min.y + 2), ImVec2(max.x, max.y - 2), colour);
+}
+
+// A message box's button last drawn: its accelerator letter underlined, as the system
+// marks it, and the focus frame when it has the focus.
+void DrawButtonMarks(const cButtonLabel& label, bool focused) {
+  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+  if (label.accelerator != 0) {
+    // The button centres its label; the letter is one byte, ASCII.
+    const ImVec2 whole = ImGui::CalcTextSize(label.text.c_str());
+    const float before = ImGui::CalcTextSize(label.text.c_str(), label.text.c_str() + label.at).x;
+    const float width = ImGui::CalcTextSize(label.text.c_str() + label.at, label.text.c_str() + label.at + 1).x;
+    const float x = (min.x + max.x - whole.x) / 2 + before;
+    const float y = (min.y + max.y + whole.y) / 2;
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(x, y), ImVec2(x + width, y), ImGui::GetColorU32(ImGuiCol_Text));
+  }
+  if (focused) FrameFocus();
+}
+
 void DrawControl(cHostWindow& dialog, cHostWindow& window, ImVec2 origin, cPending& pending) {
   DialogControlState& c = window.control;
   if (!c.bVisible) return;
@@ -417,15 +448,18 @@ void DrawControl(cHostWindow& dialog, cHostWindow& window, ImVec2 origin, cPendi
       if (isDefault) ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
       if (ImGui::Button(label.c_str(), size)) pending.click = window.handle;
       if (isDefault) ImGui::PopStyleVar();
+      if (dialog.focus == window.handle) FrameFocus();
       break;
     }
     case eDialogItemKind::kCheckBox: {
       bool checked = c.nCheck != 0;
       if (ImGui::Checkbox(label.c_str(), &checked)) pending.click = window.handle;
+      if (dialog.focus == window.handle) FrameFocus();
       break;
     }
     case eDialogItemKind::kRadioButton:
       if (ImGui::RadioButton(label.c_str(), c.nCheck != 0)) pending.click = window.handle;
+      if (dialog.focus == window.handle) FrameFocus();
       break;
     case eDialogItemKind::kEdit: {
       auto shownIt = std::find_if(g_shownEdits.begin(), g_shownEdits.end(),
@@ -520,9 +554,11 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
   // The keys the dialog manager acts on (Tab, Return, Escape) wait until the text typed
   // before them is in its field: "JRN" and Return read in one pass keep "JRN".
   int managed = 0;
+  bool managedShift = false;
   handlers.key = [&](const cHostKey& key) {
     if (key.bDown && (key.vk == VK_TAB || key.vk == VK_RETURN || key.vk == VK_ESCAPE)) {
       managed = key.vk;
+      managedShift = key.bShift;
       return true;
     }
     HostKey(dialog, key.vk, key.bDown);
@@ -566,7 +602,7 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
     if (pending.scrolled != nullptr) HostScroll(dialog, pending.scrolled, pending.scrollPos);
     if (pending.rightClicked != nullptr) HostRightClick(dialog, pending.rightClicked);
     if (pending.close) HostClose(dialog);
-    if (managed != 0) HostKey(dialog, std::exchange(managed, 0), true);
+    if (managed != 0) HostKey(dialog, std::exchange(managed, 0), true, managedShift);
   }
   --g_nDepth;
   g_focusGiven = nullptr;
@@ -581,40 +617,21 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
 
 bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
   if (!VideoShowsWindows() || !EnsureScreen(Cp932ToUtf8(box.caption))) return false;
-  struct Button {
-    const char* label;
-    int id;
-  };
-  std::vector<Button> buttons;
-  switch (box.type & 0xFu) {
-    case MB_OKCANCEL: buttons = {{T(eHostText::kOk), IDOK}, {T(eHostText::kCancel), IDCANCEL}}; break;
-    case 2: buttons = {{T(eHostText::kAbort), 3}, {T(eHostText::kRetry), 4}, {T(eHostText::kIgnore), 5}}; break;
-    case 3:
-      buttons = {{T(eHostText::kYes), IDYES}, {T(eHostText::kNo), IDNO}, {T(eHostText::kCancel), IDCANCEL}};
-      break;
-    case MB_YESNO: buttons = {{T(eHostText::kYes), IDYES}, {T(eHostText::kNo), IDNO}}; break;
-    case 5: buttons = {{T(eHostText::kRetry), 4}, {T(eHostText::kCancel), IDCANCEL}}; break;
-    default: buttons = {{T(eHostText::kOk), IDOK}}; break;
-  }
-  // Esc and the close request answer with the cancelling button where there is one.
-  int cancel = buttons.size() == 1 ? buttons[0].id : 0;
-  for (const Button& b : buttons)
-    if (b.id == IDCANCEL || (b.id == IDNO && cancel == 0)) cancel = b.id;
+  cMessageBoxKeys keys(box.type);
+  std::vector<cButtonLabel> labels;
+  for (const cMessageBoxButton& button : keys.Buttons()) labels.push_back(SplitAccelerator(T(button.label)));
   answer = 0;
   ForgetKeysOfOtherLoops();
   ++g_nDepth;
   cFrameHandlers handlers;
   handlers.key = [&](const cHostKey& key) {
     if (!key.bDown) return false;
-    if (key.vk == VK_RETURN) answer = buttons[0].id;
-    if (key.vk == VK_ESCAPE && cancel != 0) answer = cancel;
+    answer = keys.Press(cMessageBoxKey{key.vk, key.bShift, key.letter});
     return answer != 0;
   };
-  handlers.close = [&] {
-    if (cancel != 0) answer = cancel;
-  };
-  // A box without a cancelling button (Abort, Retry, Ignore) ends with its first, Abort.
-  handlers.terminate = [&] { answer = cancel != 0 ? cancel : buttons[0].id; };
+  // The close request answers as Esc does; a box without a cancelling button stays.
+  handlers.close = [&] { answer = keys.Cancel(); };
+  handlers.terminate = [&] { answer = keys.Unattended(); };
   const std::string caption = Cp932ToUtf8(box.caption) + "###box" + std::to_string(g_nDepth);
   const std::string text = Cp932ToUtf8(box.text);
   while (answer == 0) {
@@ -630,9 +647,11 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
       ImGui::TextUnformatted(text.c_str());
       ImGui::PopTextWrapPos();
       ImGui::Spacing();
-      for (std::size_t i = 0; i < buttons.size(); ++i) {
+      for (std::size_t i = 0; i < labels.size(); ++i) {
         if (i > 0) ImGui::SameLine();
-        if (ImGui::Button(buttons[i].label, ImVec2(96, 0))) answer = buttons[i].id;
+        const std::string id = labels[i].text + "##button" + std::to_string(i);
+        if (ImGui::Button(id.c_str(), ImVec2(96, 0))) answer = keys.Buttons()[i].id;
+        DrawButtonMarks(labels[i], static_cast<int>(i) == keys.Focus());
       }
     }
     ImGui::End();

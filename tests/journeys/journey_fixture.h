@@ -53,6 +53,9 @@ ScreenTest Box();
 ScreenTest FileBox();
 // A small box over the frame with no file box: a question, such as whether to replace a file.
 ScreenTest Question();
+// The button of a question (two buttons, 96 pixels wide) that the focus frame stands on:
+// 0 the first; -1 when no button is framed, or no question shows.
+int QuestionFocus(const cShot& shot);
 // The file box with the keyboard focus on its list (the list framed in the focus colour).
 ScreenTest FileListFocused();
 // The file box's list row the selection stands on (0 the first); -1 when none, or no file box.

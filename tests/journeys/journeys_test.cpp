@@ -339,6 +339,43 @@ TEST_F(JourneyTest, ReplaySavedWithF1PlaysAndLoopsFromTheTitle) {
   EXPECT_EQ(ReportLog().find("の読み込みに失敗"), std::string::npos) << ReportLog();
 }
 
+// (b) The question whether to replace a replay answered No by the keys alone, three ways:
+// "n"; Right and Return; Tab and Return. The focus starts on Yes, each way moves it or
+// answers, and the save box comes back each time; the earlier replay stays as it was.
+TEST_F(JourneyTest, TheReplaceQuestionAnsweredNoByTheKeysKeepsTheEarlierReplay) {
+  ASSERT_TRUE(StartAtTitle());
+  ASSERT_TRUE(PressUntil("z", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the meadow"));
+  ASSERT_TRUE(PressUntil("F1", Box(), "the replay's save box"));
+  Type("keep");
+  ASSERT_TRUE(PressUntil("Return", Not(Box()), "the stage after the save box"));
+  ASSERT_TRUE(WaitForFile("user_data/rpl4/keep.rpl4_811", "the replay saved"));
+  const std::string earlier = ReadBytes("user_data/rpl4/keep.rpl4_811");
+  // The play goes on, so that the replay saved again would differ.
+  const std::vector<cTraceFrame> atSave = Trace();
+  ASSERT_FALSE(atSave.empty());
+  const int savedAt = atSave.back().nFrame;
+  ASSERT_TRUE(WaitForTrace([savedAt](const auto& f) { return !f.empty() && f.back().nFrame > savedAt + 60; },
+                           "more of the play"));
+  const auto focusOn = [](int button) { return [button](const cShot& s) { return QuestionFocus(s) == button; }; };
+
+  ASSERT_TRUE(PressUntil("F1", Box(), "the second save box"));
+  Type("keep");
+  ASSERT_TRUE(PressUntil("Return", Question(), "the question whether to replace the replay"));
+  ASSERT_TRUE(WaitFor(focusOn(0), "the focus on Yes as the question opens"));
+  ASSERT_TRUE(PressUntil("n", FileBox(), "the save box after \"n\""));
+  // The name stays in the field, selected: Return asks again.
+  ASSERT_TRUE(PressUntil("Return", Question(), "the question a second time"));
+  ASSERT_TRUE(PressUntil("Right", focusOn(1), "the focus on No after Right"));
+  ASSERT_TRUE(PressUntil("Return", FileBox(), "the save box after Right and Return"));
+  ASSERT_TRUE(PressUntil("Return", Question(), "the question a third time"));
+  ASSERT_TRUE(PressUntil("Tab", focusOn(1), "the focus on No after Tab"));
+  ASSERT_TRUE(PressUntil("Return", FileBox(), "the save box after Tab and Return"));
+  ASSERT_TRUE(PressUntil("Escape", Not(Box()), "the stage after the save box was cancelled"));
+
+  EXPECT_EQ(ReadBytes("user_data/rpl4/keep.rpl4_811"), earlier) << "the earlier replay was replaced";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("user_data/rpl4"), std::filesystem::directory_iterator()), 1);
+}
+
 // (d) FREE PLAY: the stage chosen in the file box starts and plays.
 TEST_F(JourneyTest, FreePlayThroughTheFileBox) {
   ASSERT_TRUE(StartAtTitle());

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@
 #include "platform/display_window.h"
 #include "platform/display_window_sdl.h"
 #include "platform/file_browser.h"
+#include "platform/main_loop.h"
+#include "platform/message_box.h"
 #include "platform/message_queue.h"
 #include "platform/virtual_keys.h"
 #include "tests/support/temp_dir.h"
@@ -88,6 +91,8 @@ class BoxesOnScreenTest : public cTempDirTest {
     ASSERT_FALSE(m_Window.empty());
   }
   void TearDown() override {
+    // A request to end a test made is not left to the tests after it.
+    if (TerminationRequested()) EndMainLoop();
     if (m_Server) {
       CloseDisplayWindow();
       EndVideo();
@@ -132,6 +137,122 @@ class cCancelInTheEnd {
   std::atomic<bool> m_bDone{false};
   std::thread m_Thread;
 };
+
+// A box that waits for a key where it should have answered at once is answered with `vk`
+// in the end, and the test hears that a key was needed. A box that does not even read
+// the key (its loop spinning) ends the program, so that the test fails rather than hangs.
+class cKeyInTheEnd {
+ public:
+  explicit cKeyInTheEnd(int vk)
+      : m_Thread([this, vk] {
+          for (int tenth = 0; !m_bDone.load(); ++tenth) {
+            if (tenth >= 200 && tenth % 10 == 0) {
+              m_bPressed = true;
+              QueueHostKeyPress(vk);
+            }
+            if (tenth >= 600) {
+              std::fputs("a box never answered, not even a key\n", stderr);
+              std::_Exit(1);
+            }
+            usleep(100000);
+          }
+        }) {}
+  ~cKeyInTheEnd() {
+    m_bDone = true;
+    m_Thread.join();
+  }
+  bool Pressed() const { return m_bPressed.load(); }
+
+ private:
+  std::atomic<bool> m_bDone{false};
+  std::atomic<bool> m_bPressed{false};
+  std::thread m_Thread;
+};
+
+// Stands in front of the boxes on screen: each box shown through it asks the program to
+// end just before it shows, as a SIGTERM arriving then would.
+class cEndingBeforeEachBox : public cMessageBoxProvider {
+ public:
+  cEndingBeforeEachBox() : m_pPrevious(SetMessageBoxProvider(this)) {}
+  ~cEndingBeforeEachBox() override { SetMessageBoxProvider(m_pPrevious); }
+  int Show(const MessageBoxRecord& box) override {
+    RequestTermination();
+    const int answer = ShowMessageBoxWith(m_pPrevious, box);
+    answers.push_back(answer);
+    return answer;
+  }
+  std::vector<int> answers;
+
+ private:
+  cMessageBoxProvider* m_pPrevious;
+};
+
+// Once the program was asked to end (SIGTERM, SIGINT, the desktop's request), every box
+// opened next gives its cancel answer without a key: nobody is there to answer it.
+TEST_F(BoxesOnScreenTest, AfterARequestToEndEveryBoxAnswersItsCancelAnswerWithoutAKey) {
+  constexpr UINT kAbortRetryIgnore = 2;
+  RequestTermination();
+  struct Case {
+    UINT type;
+    int answer;
+    int keyInTheEnd;  // a key that would give another answer than the one wanted
+  } cases[] = {
+      {MB_YESNO, IDNO, VK_RETURN},
+      {MB_OKCANCEL, IDCANCEL, VK_RETURN},
+      {MB_OK, IDOK, VK_RETURN},
+      {kAbortRetryIgnore, 3, VK_RETURN},  // no cancelling button: Abort ends it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    cKeyInTheEnd bound(c.keyInTheEnd);
+    EXPECT_EQ(MessageBoxA(nullptr, "Go on?", "question", c.type), c.answer);
+    EXPECT_FALSE(bound.Pressed()) << "the box waited for a key";
+  }
+  {
+    // The dialog's path: its close request, which the name entry takes as a cancel.
+    cKeyInTheEnd bound(VK_RETURN);
+    g_Named = "unset";
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &kNameDialog, nullptr, &NameProc, 0), 0);
+    EXPECT_FALSE(bound.Pressed()) << "the dialog waited for a key";
+  }
+  {
+    FileBrowserRequest save;
+    save.bSave = true;
+    save.bMustExist = false;
+    save.title = "save";
+    FileBrowserResult result;
+    cKeyInTheEnd bound(VK_RETURN);
+    EXPECT_EQ(RunFileBrowser(save, result), 0);
+    EXPECT_FALSE(bound.Pressed()) << "the file box waited for a key";
+  }
+  EndMainLoop();  // the run is over: the request is forgotten
+  EXPECT_FALSE(TerminationRequested());
+}
+
+// A chain of boxes: the save box takes a name that exists, the question whether to replace
+// the file opens, and the request to end arrives just then. The question answers No, and
+// the save box under it then cancels, both without a key; the file stays as it was.
+TEST_F(BoxesOnScreenTest, ARequestToEndDuringTheReplaceQuestionAnswersNoAndCancelsTheSaveBox) {
+  MakeFile("abc", "earlier");
+  TypeAhead("abc", false);
+  FileBrowserRequest save;
+  save.bSave = true;
+  save.bMustExist = false;
+  save.bOverwritePrompt = true;
+  save.title = "save";
+  FileBrowserResult result;
+  {
+    cEndingBeforeEachBox ending;
+    // Esc in the end: the test then ends with a failure, whichever box waited.
+    cKeyInTheEnd bound(VK_ESCAPE);
+    EXPECT_EQ(RunFileBrowser(save, result), 0);
+    EXPECT_FALSE(bound.Pressed()) << "a box of the chain waited for a key";
+    EXPECT_EQ(ending.answers, std::vector<int>{IDNO});
+  }
+  EXPECT_TRUE(result.hostPaths.empty());
+  EXPECT_EQ(ReadBytes(Dir() + "/abc"), "earlier");
+  EndMainLoop();
+}
 
 TEST_F(BoxesOnScreenTest, KeysTypedBeforeABoxFirstDrawsReachItsTextField) {
   // Text input is on after the display starts and off once a box without a text field

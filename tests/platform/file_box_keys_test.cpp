@@ -29,7 +29,8 @@ const std::map<std::string, std::vector<cFileBoxEntry>> kTree = {
       {"c03-1.stg4_811", "c03-1.stg4_811", false},
       {"meadow.stg4_811", "meadow.stg4_811", false},
       {"stage1.stg4_811", "stage1.stg4_811", false}}},
-    {"/g/data/stg4/old_ver", {}},
+    // A name unzip wrote in its own form: the list shows the name the game knows ("次").
+    {"/g/data/stg4/old_ver", {{"\x83.stg4_811", "\xE6\xAC\xA1.stg4_811", false}}},
 };
 
 void List(cFileBoxKeys& keys) {
@@ -98,6 +99,12 @@ TEST(FileBoxKeysTest, KeysMoveTheListTheNameFieldAndTheFolder) {
        eFileBoxPart::kList, eFileBoxCommand::kList},
       {"Backspace, letters and Return come back down", {ShiftTab(), kBack, Letter('s', 100), Letter('t', 200), kReturn},
        stages, -1, "", eFileBoxPart::kList, eFileBoxCommand::kList},
+      {"letters just after Return opened a folder look for that folder's names afresh",
+       {ShiftTab(), kBack, Letter('s', 100), Letter('t', 200), kReturn, Letter('m', 300)}, stages, 4,
+       "meadow.stg4_811", eFileBoxPart::kList, eFileBoxCommand::kNone},
+      {"a row whose name on disk differs puts its shown name into the field, as a click does",
+       {ShiftTab(), kDown, kReturn, kDown}, stages + "/old_ver", 0, "\xE6\xAC\xA1.stg4_811", eFileBoxPart::kList,
+       eFileBoxCommand::kNone},
       {"a letter jumps to the first name it begins", {ShiftTab(), Letter('c', 100)}, stages, 1, "c01-1.stg4_811",
        eFileBoxPart::kList, eFileBoxCommand::kNone},
       {"letters in quick succession extend the name looked for",
@@ -197,6 +204,28 @@ TEST(FileBoxKeysTest, TheMouseChoosesAsTheKeysDo) {
   EXPECT_EQ(keys.Click(0, false, true), eFileBoxCommand::kList);
   EXPECT_EQ(keys.Folder(), "/g/data/stg4/old_ver");
   EXPECT_EQ(keys.Click(0, false, true), eFileBoxCommand::kNone) << "nothing listed there";
+}
+
+TEST(FileBoxKeysTest, GoingUpStopsAtTheRoot) {
+  struct Case {
+    const char* folder;
+    const char* parent;
+    eFileBoxCommand command;
+  } cases[] = {
+      {"/home/user", "/home", eFileBoxCommand::kList},
+      {"/home", "/", eFileBoxCommand::kList},
+      {"/", "/", eFileBoxCommand::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    cFileBoxKeys keys(c.folder, "", 1, false);
+    // Backspace in the list, and the up button.
+    EXPECT_EQ(PressAll(keys, {ShiftTab(), kBack}), c.command);
+    EXPECT_EQ(keys.Folder(), c.parent);
+    cFileBoxKeys byButton(c.folder, "", 1, false);
+    EXPECT_EQ(PressAll(byButton, {kTab, kTab, kTab, kTab, kReturn}), c.command);
+    EXPECT_EQ(byButton.Folder(), c.parent);
+  }
 }
 
 class FileBoxStartTest : public cTempDirTest {};

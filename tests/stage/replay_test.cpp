@@ -397,11 +397,17 @@ TEST_F(ReplayFileTest, ASaveLargerThanItsLimitIsRefusedAndWritesNothing) {
   stage.WriteForReplay(whole, pristine);
   ASSERT_GT(whole.Size(), 200u * 500u);
 
-  SetReplaySaveLimit(whole.Size() / 4);
+  // A limit of whole kilobytes, so that the box can name it as it is.
+  const std::size_t limitKb = whole.Size() / 4 / 1024;
+  ASSERT_GT(limitKb, 1u);
+  SetReplaySaveLimit(limitKb * 1024);
   cRecordingMessageBoxes boxes;
   EXPECT_EQ(SaveReplay(replay, "user_data\\rpl4\\big.rpl4_811", stage, pristine, progress), 0);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_NE(boxes.shown[0].text.find("大きすぎるため保存できません"), std::string::npos);
+  // The box names the limit in KB, as the limit is.
+  EXPECT_NE(boxes.shown[0].text.find("（" + std::to_string(limitKb) + " KB を超えます）"), std::string::npos)
+      << boxes.shown[0].text;
   EXPECT_FALSE(Exists("user_data/rpl4/big.rpl4_811"));
   EXPECT_EQ(CountPostedMessages(WM_CLOSE), 0);
 

@@ -84,6 +84,15 @@ TEST_F(DialogTest, ControlsShowTheBoundValuesAndAcceptReadsThemBack) {
       {"changes then cancel keep the values", {A::Click(1003), A::Click(1001)}, 0, 1, 0},
       {"close request is a cancel", {A::Click(1004), A::Close()}, 0, 1, 0},
       {"Enter presses the default button", {A::Click(1003), A::Key(VK_RETURN)}, 1, 0, 0},
+      // The focus starts on the start button; the stops are start, cancel, the two radio
+      // buttons and the check box.
+      {"Enter presses the button Tab took the focus to", {A::Key(VK_TAB), A::Key(VK_RETURN)}, 0, 1, 0},
+      {"Shift+Tab goes back, to the check box: Enter presses the default",
+       {A::ShiftKey(VK_TAB), A::Key(VK_RETURN)}, 1, 1, 0},
+      {"Shift+Tab goes back round to the cancel button",
+       {A::ShiftKey(VK_TAB), A::ShiftKey(VK_TAB), A::ShiftKey(VK_TAB), A::ShiftKey(VK_TAB), A::Key(VK_RETURN)}, 0, 1,
+       0},
+      {"Tab and Shift+Tab undo each other", {A::Key(VK_TAB), A::ShiftKey(VK_TAB), A::Key(VK_RETURN)}, 1, 1, 0},
       {"Enter during a composition does not", {A::Compose("\x82\xA0"), A::Key(VK_RETURN), A::Close()}, 0, 1, 0},
       {"Enter after the composition ends does",
        {A::Compose("\x82\xA0"), A::Key(VK_RETURN), A::Compose(""), A::Key(VK_RETURN)}, 1, 1, 0},
