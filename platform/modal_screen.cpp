@@ -390,19 +390,25 @@ bool DialogTakesText(const cHostWindow& dialog) {
          (c->control.style & ES_READONLY) == 0;
 }
 
-// The frame of the keyboard's focus around the item last drawn, in the colour the file
-// box frames its focused part with: four filled strips two pixels wide on whole pixels,
-// the same on every renderer (an outline's line is drawn as wide as the renderer samples it).
-void FrameFocus() {
-  const ImVec2 min(std::floor(ImGui::GetItemRectMin().x) - 3, std::floor(ImGui::GetItemRectMin().y) - 3);
-  const ImVec2 max(std::ceil(ImGui::GetItemRectMax().x) + 3, std::ceil(ImGui::GetItemRectMax().y) + 3);
-  const ImU32 colour = ImGui::GetColorU32(ImGuiCol_NavHighlight);
+// A frame of the keyboard's focus: four filled strips two pixels wide on whole pixels, its
+// outer edge `outset` pixels outside the rectangle, the same on every renderer. A stroked
+// rectangle would be an anti-aliased line drawn from the font texture, which each renderer
+// samples and rounds its own way (one, two or three pixels wide).
+void DrawFocusFrame(ImVec2 min, ImVec2 max, float outset) {
+  constexpr float kWidth = 2.0f;
+  const float left = std::floor(min.x) - outset, top = std::floor(min.y) - outset;
+  const float right = std::ceil(max.x) + outset, bottom = std::ceil(max.y) + outset;
   ImDrawList* draw = ImGui::GetWindowDrawList();
-  draw->AddRectFilled(min, ImVec2(max.x, min.y + 2), colour);
-  draw->AddRectFilled(ImVec2(min.x, max.y - 2), max, colour);
-  draw->AddRectFilled(ImVec2(min.x, min.y + 2), ImVec2(min.x + 2, max.y - 2), colour);
-  draw->AddRectFilled(ImVec2(max.x - 2, min.y + 2), ImVec2(max.x, max.y - 2), colour);
+  const ImU32 colour = ImGui::GetColorU32(ImGuiCol_NavHighlight);
+  draw->AddRectFilled(ImVec2(left, top), ImVec2(right, top + kWidth), colour);
+  draw->AddRectFilled(ImVec2(left, bottom - kWidth), ImVec2(right, bottom), colour);
+  draw->AddRectFilled(ImVec2(left, top + kWidth), ImVec2(left + kWidth, bottom - kWidth), colour);
+  draw->AddRectFilled(ImVec2(right - kWidth, top + kWidth), ImVec2(right, bottom - kWidth), colour);
 }
+
+// The focus frame around the item last drawn, in the colour the file box frames its
+// focused part with.
+void FrameFocus() { DrawFocusFrame(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), 3.0f); }
 
 // A message box's button last drawn: its accelerator letter underlined, as the system
 // marks it, and the focus frame when it has the focus.
@@ -415,7 +421,9 @@ void DrawButtonMarks(const cButtonLabel& label, bool focused) {
     const float width = ImGui::CalcTextSize(label.text.c_str() + label.at, label.text.c_str() + label.at + 1).x;
     const float x = (min.x + max.x - whole.x) / 2 + before;
     const float y = (min.y + max.y + whole.y) / 2;
-    ImGui::GetWindowDrawList()->AddLine(ImVec2(x, y), ImVec2(x + width, y), ImGui::GetColorU32(ImGuiCol_Text));
+    // A filled strip on whole pixels, as the focus frame, so that every renderer draws it alike.
+    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(std::floor(x), std::floor(y)), ImVec2(std::floor(x + width), std::floor(y) + 1),
+                                              ImGui::GetColorU32(ImGuiCol_Text));
   }
   if (focused) FrameFocus();
 }
@@ -846,18 +854,7 @@ void cFileBoxScreen::FocusWhereClicked() {
 void cFileBoxScreen::MarkPart(eFileBoxPart part, ImVec2 min, ImVec2 max) {
   m_Parts.push_back(cPartRect{part, min, max});
   if (m_Keys.Focus() != part || part == eFileBoxPart::kName) return;
-  // The frame is four filled strips on whole pixels, two wide, just outside the part. A
-  // stroked rectangle would be an anti-aliased line drawn from the font texture, which each
-  // renderer samples and rounds its own way (one, two or three pixels wide).
-  constexpr float kWidth = 2.0f;
-  const float left = std::floor(min.x) - kWidth, top = std::floor(min.y) - kWidth;
-  const float right = std::ceil(max.x) + kWidth, bottom = std::ceil(max.y) + kWidth;
-  ImDrawList* draw = ImGui::GetWindowDrawList();
-  const ImU32 colour = ImGui::GetColorU32(ImGuiCol_NavHighlight);
-  draw->AddRectFilled(ImVec2(left, top), ImVec2(right, top + kWidth), colour);
-  draw->AddRectFilled(ImVec2(left, bottom - kWidth), ImVec2(right, bottom), colour);
-  draw->AddRectFilled(ImVec2(left, top + kWidth), ImVec2(left + kWidth, bottom - kWidth), colour);
-  draw->AddRectFilled(ImVec2(right - kWidth, top + kWidth), ImVec2(right, bottom - kWidth), colour);
+  DrawFocusFrame(min, max, 2.0f);
 }
 
 void cFileBoxScreen::DrawFolderRow() {

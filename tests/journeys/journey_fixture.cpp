@@ -141,17 +141,10 @@ ScreenTest Question() {
 
 int QuestionFocus(const cShot& s) {
   if (!Question()(s)) return -1;
-  // Renderers may differ by a few in a channel.
-  const auto near = [](std::uint32_t p, std::uint32_t colour, int tolerance) {
-    for (int shift : {16, 8, 0})
-      if (std::abs(static_cast<int>(p >> shift & 0xff) - static_cast<int>(colour >> shift & 0xff)) > tolerance)
-        return false;
-    return true;
-  };
   // The question is centred on the window: its left edge is the first grey of the middle row.
   int left = -1;
   for (int x = 0; x < s.nWidth / 2 && left < 0; ++x)
-    if (near(s.Pixel(x, s.nHeight / 2), kBoxGrey, 4)) left = x;
+    if (IsColour(s, x, s.nHeight / 2, kBoxGrey)) left = x;
   if (left < 0) return -1;
   // The frame's pixels, whichever width a renderer draws it with; their middle lies over
   // the framed button, the first 8 to 104 pixels right of the edge, the second 112 to 208.
@@ -159,7 +152,7 @@ int QuestionFocus(const cShot& s) {
   int n = 0;
   for (int y = s.nHeight / 2 - 100; y < s.nHeight / 2 + 100; ++y)
     for (int x = left; x < s.nWidth - left; ++x)
-      if (near(s.Pixel(x, y), kFocusFrame, 8)) {
+      if (IsColour(s, x, y, kFocusFrame)) {
         sumX += x;
         ++n;
       }
