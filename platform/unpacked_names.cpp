@@ -90,7 +90,12 @@ struct cReadStep {
   std::uint8_t count;     // bytes of the character, 1 or 2
   std::uint8_t consumed;  // bytes of the name on disk it stands for, 1 or 2
   bool inserted;          // one of its bytes is a 0x98 that unzip left out
+  std::uint8_t fromAscii = 0;  // ASCII bytes on disk it reads as bytes above ASCII
 };
+
+// How many of `read`, the bytes a character takes for `disk`, turn an ASCII byte into
+// another.
+std::uint8_t AsciiTurned(std::uint8_t disk, std::uint8_t read) { return disk < 0x80 && read != disk ? 1 : 0; }
 
 bool IsAssigned(std::uint8_t lead, std::uint8_t trail) {
   return IsCp932LeadByte(lead) && IsCp932TrailByte(trail) &&
@@ -110,14 +115,17 @@ void ForEachReadStep(std::string_view onDisk, std::size_t i, bool asciiAlone, Ta
   const std::uint8_t here = Byte(onDisk[i]);
   if (asciiAlone && here < 0x80 && !take(cReadStep{{here, 0}, 1, 1, false})) return;
   if (i + 1 < onDisk.size()) {
+    const std::uint8_t next = Byte(onDisk[i + 1]);
     for (const std::uint8_t lead : sources[here]) {
       if (!IsCp932LeadByte(lead)) continue;
-      for (const std::uint8_t trail : sources[Byte(onDisk[i + 1])])
-        if (IsAssigned(lead, trail) && !take(cReadStep{{lead, trail}, 2, 2, false})) return;
+      for (const std::uint8_t trail : sources[next]) {
+        const auto turned = static_cast<std::uint8_t>(AsciiTurned(here, lead) + AsciiTurned(next, trail));
+        if (IsAssigned(lead, trail) && !take(cReadStep{{lead, trail}, 2, 2, false, turned})) return;
+      }
     }
   }
   for (const std::uint8_t b : sources[here])
-    if (b >= 0xA1 && b <= 0xDF && !take(cReadStep{{b, 0}, 1, 1, false})) return;
+    if (b >= 0xA1 && b <= 0xDF && !take(cReadStep{{b, 0}, 1, 1, false, AsciiTurned(here, b)})) return;
   if (here < 0x80) return;
   for (const std::uint8_t b : sources[here]) {
     if (IsAssigned(b, kDroppedByte) && !take(cReadStep{{b, kDroppedByte}, 2, 1, true})) return;
@@ -127,9 +135,11 @@ void ForEachReadStep(std::string_view onDisk, std::size_t i, bool asciiAlone, Ta
 
 // How unlikely a character is in a file name: kana, punctuation and the first level of
 // kanji cost nothing; the second level, NEC's special characters and the half-width
-// katakana a little; the extensions and the user-defined area more; a 0x98 put back most.
+// katakana a little, and as much each 0x98 put back and each ASCII byte on disk read as
+// another (unzip writes a few bytes as "+", "-", "i", "_" or "="); the extensions and the
+// user-defined area more.
 int StepCost(const cReadStep& step) {
-  int cost = step.inserted ? 3 : 0;
+  int cost = (step.inserted ? 1 : 0) + step.fromAscii;
   if (step.count == 1) return cost + (step.bytes[0] >= 0x80 ? 1 : 0);
   const unsigned code = static_cast<unsigned>(step.bytes[0]) << 8 | step.bytes[1];
   if (code >= 0xED40) cost += 2;
