@@ -66,11 +66,20 @@ TEST_F(UnzippedNamesJourney, StagesWhoseNamesUnzipWroteArePickedByKeysAndStart) 
   for (const cZippedStage& stage : ZippedStages())
     ASSERT_TRUE(Exists(Dir() + "/data/stg4/" + stage.unzipped)) << stage.what << ": unzip wrote another name";
 
+  // The sources begin differently, so that the stage started tells which file was opened.
+  std::vector<cTraceFrame> firstFrames;
+  for (const cZippedStage& stage : ZippedStages()) {
+    firstFrames.push_back(FirstFrameOf(stage.source));
+    ASSERT_FALSE(firstFrames.back().vObjects.empty()) << stage.source;
+  }
+  ASSERT_TRUE(firstFrames[0].vObjects.size() != firstFrames[1].vObjects.size() ||
+              firstFrames[0].Player().dX != firstFrames[1].Player().dX ||
+              firstFrames[0].Player().dY != firstFrames[1].Player().dY);
+
   int player = 0;
   for (const cZippedStage& stage : ZippedStages()) {
     SCOPED_TRACE(stage.what);
-    const cTraceFrame expected = FirstFrameOf(stage.source);
-    ASSERT_FALSE(expected.vObjects.empty());
+    const cTraceFrame& expected = firstFrames[static_cast<std::size_t>(player)];
     StartPlayer();
     AttachWindow(player);
     ASSERT_TRUE(WaitFor(Title(0), "the title", 60));
