@@ -179,6 +179,8 @@ bool OtherReadingOfRun(std::string_view run, std::string& other) {
   const std::string form = UnzipOemName(run);
   const std::size_t n = form.size();
   const std::size_t dropped = static_cast<std::size_t>(std::count(run.begin(), run.end(), static_cast<char>(kDroppedByte)));
+  // Each 0x98 put back stands beside a byte of the form: more cannot be put back.
+  if (dropped > n) return false;
   // Readings from (position, 0x98 bytes still to put back), counted up to 2.
   std::vector<std::uint8_t> count((n + 1) * (dropped + 1), 0);
   auto at = [&](std::size_t i, std::size_t left) -> std::uint8_t& { return count[i * (dropped + 1) + left]; };
@@ -417,7 +419,6 @@ bool ProgramNameOfHostName(std::string_view onDisk, std::string& cp932) {
   cp932.clear();
   if (RememberedName(std::string(onDisk), cp932)) return true;
   std::string unzipped;
-  const int unzipCost = ReadUnzipName(onDisk, unzipped);
   if (IsValidUtf8(onDisk)) {
     if (Utf8ToCp932(onDisk, cp932)) return true;
     // A name CP932 cannot hold: the CP437 reading of a Japanese name, when undoing it
@@ -431,7 +432,7 @@ bool ProgramNameOfHostName(std::string_view onDisk, std::string& cp932) {
     // unzip's form of a name can be UTF-8 too: 次 (8E 9F) is written C4 83, the UTF-8 of
     // "ă". It is taken when it reads as common Japanese alone; the accented letters of
     // real UTF-8 names read as half-width katakana or rare characters, and stay refused.
-    if (unzipCost == 0) {
+    if (ReadUnzipName(onDisk, unzipped) == 0) {
       cp932 = unzipped;
       return true;
     }
@@ -445,7 +446,7 @@ bool ProgramNameOfHostName(std::string_view onDisk, std::string& cp932) {
   // a name read as raw bytes gives rare kanji and half-width katakana. Equal costs keep
   // the raw bytes, as they stand on disk.
   const int rawCost = RawReadingCost(onDisk);
-  if (unzipCost < rawCost) {
+  if (ReadUnzipName(onDisk, unzipped) < rawCost) {
     cp932 = unzipped;
     return true;
   }
