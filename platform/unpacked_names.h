@@ -31,8 +31,9 @@ bool BytesOfCp437Name(std::string_view utf8, std::string& bytes);
 // none. Where the table folded several bytes into one, the reading with the commonest
 // characters is taken (an ASCII byte as itself first, then kana and the first level of
 // kanji before rarer ones, then the first byte in order); a 0x98 that unzip left out is
-// put back only where no reading does without it. The result may thus differ from the
-// name the zip held in such characters; it always translates back to `onDisk`.
+// put back beside a byte above ASCII where that gives a likelier reading, each weighing
+// as one rare character. The result may thus differ from the name the zip held in such
+// characters; it always translates back to `onDisk`.
 bool Cp932NameOfUnzipName(std::string_view onDisk, std::string& cp932);
 
 // Another CP932 name that unzip writes as it writes `cp932`, differing from it only in
