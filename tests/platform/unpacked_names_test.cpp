@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "platform/host_files.h"
 #include "tests/platform/platform_test_util.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zip_writer.h"
 
 using tovrel_platform::BytesOfCp437Name;
 using tovrel_platform::Cp437Utf8Name;
@@ -262,6 +266,28 @@ TEST_F(UnpackedNames, AFileFoundOnlyUnderAFormOtherNamesShareIsReported) {
     const std::string& line = s_reports.back();
     EXPECT_EQ(line.substr(0, c.asked.size() + 1), c.asked + "|") << Cp932ToUtf8(line);
   }
+  SetSharedUnzipNameReport(nullptr);
+}
+
+// The same with the real unzip: a zip made on Japanese Windows holding bmp/草原.bmp and
+// bmp/草元.bmp unpacks to one file, which the game finds for either name, and reports.
+TEST_F(UnpackedNames, TwoNamesUnzipWritesAlikeUnpackToOneFileFoundForBoth) {
+  const std::string gen = "\x91\x90" + kGen;  // 草元
+  const std::string zip = ZipArchive({{"bmp/" + kSougen + ".bmp", "first"}, {"bmp/" + gen + ".bmp", "second"}});
+  std::ofstream(Dir() + "/names.zip", std::ios::binary) << zip;
+  const std::string command = "cd '" + Dir() + "' && unzip -q -o names.zip > unzip.txt 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "unzip (installed by scripts/setup.sh): " << ReadBytes(Dir() + "/unzip.txt");
+  ForgetDirectoryListings();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(Dir() + "/bmp")) names.push_back(entry.path().filename().string());
+  ASSERT_EQ(names, std::vector<std::string>{UnzipOemName(kSougen + ".bmp")}) << "unzip kept the names apart";
+  s_reports.clear();
+  SetSharedUnzipNameReport(&CollectReport);
+  for (const std::string& asked : {"bmp\\" + kSougen + ".bmp", "bmp\\" + gen + ".bmp"}) {
+    SCOPED_TRACE(Cp932ToUtf8(asked));
+    EXPECT_EQ(ReadProgramFile(asked), "second");  // the later entry over the earlier
+  }
+  EXPECT_EQ(s_reports.size(), 2u);
   SetSharedUnzipNameReport(nullptr);
 }
 
