@@ -22,8 +22,10 @@ char g_szECPath[MAX_PATH] = "";
 BYTE g_bECOpened = 0;
 
 // The main thread and the game thread both write; one line at a time, so that two
-// lines appended at once cannot land on the same end of the file.
-std::mutex g_LogMutex;
+// lines appended at once cannot land on the same end of the file. Opening the log can
+// itself report a line (a folder on its path found only under unzip's form of its name,
+// SharedUnzipNameReport), which is written, whole, before the line that opened it.
+std::recursive_mutex g_LogMutex;
 
 int ReportLogCopyPath(char (&dest)[MAX_PATH], const char* path) {
   if (path == nullptr) return 0;
@@ -52,7 +54,7 @@ FILE* OpenReportForAppend() {
 
 int WriteECLine(const char* text) {
   if (!g_bECLog) return 0;
-  std::lock_guard<std::mutex> lock(g_LogMutex);
+  std::lock_guard<std::recursive_mutex> lock(g_LogMutex);
   FILE* file = nullptr;
   if (g_bECOpened) {
     file = OpenFile(g_szECPath, "ab");
@@ -71,7 +73,7 @@ int WriteECLine(const char* text) {
 int WriteReportLineAndEC(const char* text, bool box) {
   FILE* file = nullptr;
   {
-    std::lock_guard<std::mutex> lock(g_LogMutex);
+    std::lock_guard<std::recursive_mutex> lock(g_LogMutex);
     file = OpenReportForAppend();
     if (file == nullptr) return 0;
     WriteLine(file, text);
@@ -84,21 +86,29 @@ int WriteReportLineAndEC(const char* text, bool box) {
   return 1;
 }
 
+// A file the game asked for that unzip's forms may have mixed up with another's.
+void ReportSharedUnzipName(const char* programPath, const char* name, const char* otherName) {
+  WriteReport("%s : 「%s」は unzip が書き換えた名前でだけ見つかりました。"
+              "「%s」なども unzip では同じ名前になるため、別のファイルかもしれません",
+              programPath, name, otherName);
+}
+
 }  // namespace
 
 int OpenReportLog(const char* path) {
-  std::lock_guard<std::mutex> lock(g_LogMutex);
+  std::lock_guard<std::recursive_mutex> lock(g_LogMutex);
   char candidate[MAX_PATH];
   if (!ReportLogCopyPath(candidate, path)) return 0;
   FILE* file = OpenFile(candidate, "wb");
   if (file == nullptr) return 0;
   std::fclose(file);
   std::memcpy(g_szReportPath, candidate, sizeof candidate);
+  SetSharedUnzipNameReport(&ReportSharedUnzipName);
   return 1;
 }
 
 int WriteReportText(const char* text) {
-  std::lock_guard<std::mutex> lock(g_LogMutex);
+  std::lock_guard<std::recursive_mutex> lock(g_LogMutex);
   FILE* file = OpenReportForAppend();
   if (file == nullptr) return 0;
   WriteLine(file, text);
@@ -125,7 +135,7 @@ int WriteReportBox(const char* format, ...) {
 }
 
 void SetECLog(int enabled, const char* name) {
-  std::lock_guard<std::mutex> lock(g_LogMutex);
+  std::lock_guard<std::recursive_mutex> lock(g_LogMutex);
   g_bECLog = enabled;
   if (!ReportLogCopyPath(g_szECPath, name)) g_szECPath[0] = '\0';
 }

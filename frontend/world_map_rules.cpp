@@ -13,6 +13,8 @@ namespace {
 
 // Where stage files live when an entry names only the file.
 constexpr const char* kStageFolder = "data\\stg4\\";
+// The files of a numbered series looked for before the file box opens, at most.
+constexpr int kMaxSeriesLookedFor = 999;
 
 // A "\" or "/" of its own, not the second byte of a double-byte character: 表 (95 5C) in
 // "表の丘.stg4_811" is no separator.
@@ -27,6 +29,19 @@ bool NamesFolder(const std::string& file) {
     }
   }
   return false;
+}
+
+// The files "-2", "-3" ... of the numbered series whose first file is `first`, each looked
+// for as the stage end looks for it, up to the first number that has none.
+void LookForSeriesFiles(const std::string& first) {
+  const char* ext = g_ExtTable[EXT_STAGE];
+  cProgress series;
+  series.MakeStageName(first, 0, 0, 0);
+  if (series.m_bSeries == 0 || series.m_strStageName.empty()) return;
+  const std::string base = series.m_strStageName.substr(0, series.m_strStageName.size() - 1);
+  std::string found;
+  for (int n = 2; n <= kMaxSeriesLookedFor; ++n)
+    if (!FindLatestFileStr(found, base + "-" + std::to_string(n) + "." + ext, ext)) return;
 }
 
 }  // namespace
@@ -92,13 +107,21 @@ std::string WorldStageFilePath(const cWorldStage& stage) {
 }
 
 void LookForWorldStageFiles(const cWorldMap& map) {
+  const char* ext = g_ExtTable[EXT_STAGE];
   for (const cWorld& world : map.m_vWorld)
     for (const cWorldStage& stage : world.m_vStage) {
-      // A name of ASCII alone is written on disk as it stands, by every unpacker.
+      // A name of ASCII alone is written on disk as it stands, by every unpacker (so are
+      // the challenge list's names, made of the letter c and numbers).
       const std::string& file = stage.m_strStageFile;
       if (std::all_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) continue;
       std::string found;
-      FindLatestFileStr(found, WorldStageFilePath(stage), g_ExtTable[EXT_STAGE]);
+      if (!FindLatestFileStr(found, WorldStageFilePath(stage), ext)) continue;
+      // The numbered series the stage begins, up to the first number that has no file:
+      // under the names its stage end looks for (cSceneGame::GetNextStageFile, from the
+      // stage name as the map names it), and beside the file found.
+      const std::string named = WorldStageNameOfPath(stage, found);
+      LookForSeriesFiles(named);
+      if (named != found) LookForSeriesFiles(found);
     }
 }
 

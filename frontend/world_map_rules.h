@@ -42,8 +42,9 @@ std::string WorldStageFilePath(const cWorldStage& stage);
 // stage folder that WorldStageFilePath put in front, so that the name matches the entry.
 std::string WorldStageNameOfPath(const cWorldStage& stage, const std::string& loadedPath);
 
-// Looks for the newest file of every stage the map names, as entering the stage does. A
-// game unpacked by a tool that folds characters of its names together (Debian's unzip)
-// keeps its stage files under names that do not tell their own spelling; once looked
-// for, the file box lists each under the name the game gives it.
+// Looks for the newest file of every stage the map names, as entering the stage does,
+// and of the numbered series each begins ("-2", "-3" ...), as its stage end does. A game
+// unpacked by a tool that folds characters of its names together (Debian's unzip) keeps
+// its stage files under names that do not tell their own spelling; once looked for, the
+// file box lists each under the name the game gives it.
 void LookForWorldStageFiles(const cWorldMap& map);

@@ -38,8 +38,9 @@ void cDirectoryListing::Add(const std::string& name) {
   m_byAsciiFold[AsciiFoldKey(name)].push_back(name);
 }
 
-std::optional<std::string> cDirectoryListing::Match(std::string_view cp932,
-                                                    const std::string& utf8) const {
+std::optional<std::string> cDirectoryListing::Match(std::string_view cp932, const std::string& utf8,
+                                                    bool* byUnzipForm) const {
+  if (byUnzipForm != nullptr) *byUnzipForm = false;
   if (m_names.count(utf8) != 0) return utf8;
   if (auto it = m_byCase.find(CaseFoldKey(utf8)); it != m_byCase.end()) return it->second;
   const std::string variantKey = VariantFoldKey(utf8);
@@ -63,7 +64,10 @@ std::optional<std::string> cDirectoryListing::Match(std::string_view cp932,
   }
   // unzip's table folds bytes together: the file box shows the name the game asked for
   // rather than a reading of its own.
-  if (found) RememberUnzipName(*found, cp932);
+  if (found) {
+    RememberUnzipName(*found, cp932);
+    if (byUnzipForm != nullptr) *byUnzipForm = true;
+  }
   return found;
 }
 

@@ -25,8 +25,10 @@ class cDirectoryListing {
   // reading in UTF-8, equal ignoring case and variants, then Debian unzip's translation,
   // the same bytes first, then equal ignoring the case of ASCII letters. An exact name
   // always wins over a translated one.
-  // `cp932` is the component as the program wrote it, `utf8` its conversion.
-  std::optional<std::string> Match(std::string_view cp932, const std::string& utf8) const;
+  // `cp932` is the component as the program wrote it, `utf8` its conversion;
+  // `byUnzipForm`, when given, says whether the name was found as unzip's form alone.
+  std::optional<std::string> Match(std::string_view cp932, const std::string& utf8,
+                                   bool* byUnzipForm = nullptr) const;
 
   std::size_t Size() const { return m_names.size(); }
 

@@ -19,6 +19,7 @@
 #include "platform/directory_cache.h"
 #include "platform/program_path.h"
 #include "platform/simulated_disk.h"
+#include "platform/unpacked_names.h"
 #include "platform/utf8.h"
 
 using tovrel_platform::CurrentHostDirectory;
@@ -75,7 +76,9 @@ ResolvedPath Resolve(std::string_view programPath) {
     if (resolving) {
       auto listing = GetDirectoryListing(key);
       std::optional<std::string> match;
-      if (listing != nullptr) match = listing->Match(component, name);
+      bool byUnzipForm = false;
+      if (listing != nullptr) match = listing->Match(component, name, &byUnzipForm);
+      if (byUnzipForm) tovrel_platform::NoteFoundByUnzipForm(programPath, component);
       if (match) {
         name = std::move(*match);
       } else {

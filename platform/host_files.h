@@ -71,6 +71,17 @@ int MakeDirectory(std::string_view programPath);
 // Forgets every cached folder listing (tests, and after the program changes folders).
 void ForgetDirectoryListings();
 
+// Debian's unzip writes several names the same (原, 元 and 験 alike; a 0x98 byte it leaves
+// out): a file found only under unzip's form of its name, where unzip writes another name
+// so as well, may be that other's. The function given hears of each such program path
+// once, with the name in the path that was found so and another name written the same
+// (CP932), from whichever thread looked the path up; the report log registers itself
+// here. Null: nobody hears.
+using SharedUnzipNameReport = void (*)(const char* programPath, const char* name, const char* otherName);
+void SetSharedUnzipNameReport(SharedUnzipNameReport report);
+// Forgets the names of the program learnt from unzip's forms and the paths reported (tests).
+void ForgetUnpackedNames();
+
 // Windows-style file queries on program paths.
 DWORD GetFileAttributesA(const char* path);
 DWORD GetCurrentDirectoryA(DWORD bufferLength, char* buffer);

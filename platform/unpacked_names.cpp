@@ -1,12 +1,15 @@
 #include "platform/unpacked_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/host_files.h"
 #include "platform/utf8.h"
 
 namespace tovrel_platform {
@@ -38,6 +41,9 @@ constexpr char16_t kCp437[128] = {
     0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E0
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F0
 };
+
+// The byte unzip leaves out of a name.
+constexpr std::uint8_t kDroppedByte = 0x98;
 
 std::uint8_t Byte(char c) { return static_cast<std::uint8_t>(c); }
 
@@ -78,11 +84,158 @@ bool IsCp932Text(std::string_view bytes) {
   return Cp932ToUtf8(bytes, ignored);
 }
 
+// One character of a reading of unzip's form, at a position of the name on disk.
+struct cReadStep {
+  std::uint8_t bytes[2];
+  std::uint8_t count;     // bytes of the character, 1 or 2
+  std::uint8_t consumed;  // bytes of the name on disk it stands for, 1 or 2
+  bool inserted;          // one of its bytes is a 0x98 that unzip left out
+  std::uint8_t fromAscii = 0;  // ASCII bytes on disk it reads as bytes above ASCII
+};
+
+// How many of `read`, the bytes a character takes for `disk`, turn an ASCII byte into
+// another.
+std::uint8_t AsciiTurned(std::uint8_t disk, std::uint8_t read) { return disk < 0x80 && read != disk ? 1 : 0; }
+
+bool IsAssigned(std::uint8_t lead, std::uint8_t trail) {
+  return IsCp932LeadByte(lead) && IsCp932TrailByte(trail) &&
+         Cp932CodeToUnicode(static_cast<std::uint16_t>(lead << 8 | trail)) != 0;
+}
+
+// Calls `take` for each character a reading may take at `onDisk[i]`, in the order of
+// preference among equals: an ASCII byte as itself (when `asciiAlone`); a double-byte
+// character from this byte and the next, the bytes each may have come from in order; a
+// half-width katakana; a double-byte character one of whose bytes was a 0x98, which unzip
+// leaves out of the name (利 is 97 98, and the second byte of 和 is "a"; a 0x98 is only
+// put back beside a byte above ASCII, or every letter could stand for a kanji). `take`
+// returns false to stop.
+template <typename Take>
+void ForEachReadStep(std::string_view onDisk, std::size_t i, bool asciiAlone, Take take) {
+  const auto& sources = UnzipSources();
+  const std::uint8_t here = Byte(onDisk[i]);
+  if (asciiAlone && here < 0x80 && !take(cReadStep{{here, 0}, 1, 1, false})) return;
+  if (i + 1 < onDisk.size()) {
+    const std::uint8_t next = Byte(onDisk[i + 1]);
+    for (const std::uint8_t lead : sources[here]) {
+      if (!IsCp932LeadByte(lead)) continue;
+      for (const std::uint8_t trail : sources[next]) {
+        const auto turned = static_cast<std::uint8_t>(AsciiTurned(here, lead) + AsciiTurned(next, trail));
+        if (IsAssigned(lead, trail) && !take(cReadStep{{lead, trail}, 2, 2, false, turned})) return;
+      }
+    }
+  }
+  for (const std::uint8_t b : sources[here])
+    if (b >= 0xA1 && b <= 0xDF && !take(cReadStep{{b, 0}, 1, 1, false, AsciiTurned(here, b)})) return;
+  if (here < 0x80) return;
+  for (const std::uint8_t b : sources[here]) {
+    if (IsAssigned(b, kDroppedByte) && !take(cReadStep{{b, kDroppedByte}, 2, 1, true})) return;
+    if (IsAssigned(kDroppedByte, b) && !take(cReadStep{{kDroppedByte, b}, 2, 1, true})) return;
+  }
+}
+
+// How unlikely a character is in a file name: kana, punctuation and the first level of
+// kanji cost nothing; the second level, NEC's special characters and the half-width
+// katakana a little, and as much each 0x98 put back and each ASCII byte on disk read as
+// another (unzip writes a few bytes as "+", "-", "i", "_" or "="); the extensions and the
+// user-defined area more.
+int StepCost(const cReadStep& step) {
+  int cost = (step.inserted ? 1 : 0) + step.fromAscii;
+  if (step.count == 1) return cost + (step.bytes[0] >= 0x80 ? 1 : 0);
+  const unsigned code = static_cast<unsigned>(step.bytes[0]) << 8 | step.bytes[1];
+  if (code >= 0xED40) cost += 2;
+  else if (code >= 0x989F || (code >= 0x8740 && code < 0x889F)) cost += 1;
+  return cost;
+}
+
+constexpr int kUnreadable = 1 << 24;
+
+// The cost of reading a name as the CP932 bytes it stands in; kUnreadable when it is no
+// CP932 text.
+int RawReadingCost(std::string_view bytes) {
+  int cost = 0;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::uint8_t b = Byte(bytes[i]);
+    if (b < 0x80) {
+      ++i;
+    } else if (b >= 0xA1 && b <= 0xDF) {
+      cost += 1;
+      ++i;
+    } else if (i + 1 < bytes.size() && IsAssigned(b, Byte(bytes[i + 1]))) {
+      cost += StepCost(cReadStep{{b, Byte(bytes[i + 1])}, 2, 2, false});
+      i += 2;
+    } else {
+      return kUnreadable;
+    }
+  }
+  return cost;
+}
+
+// A name other than `run` (characters above ASCII, no ASCII character of its own) that
+// unzip writes as it writes `run`, with as many 0x98 bytes left out; false when there is
+// none. The readings are counted from each position and number of 0x98 bytes left to put
+// back, up to two, so that the search never walks into a dead end.
+bool OtherReadingOfRun(std::string_view run, std::string& other) {
+  const std::string form = UnzipOemName(run);
+  const std::size_t n = form.size();
+  const std::size_t dropped = static_cast<std::size_t>(std::count(run.begin(), run.end(), static_cast<char>(kDroppedByte)));
+  // Each 0x98 put back stands beside a byte of the form: more cannot be put back.
+  if (dropped > n) return false;
+  // Readings from (position, 0x98 bytes still to put back), counted up to 2.
+  std::vector<std::uint8_t> count((n + 1) * (dropped + 1), 0);
+  auto at = [&](std::size_t i, std::size_t left) -> std::uint8_t& { return count[i * (dropped + 1) + left]; };
+  at(n, 0) = 1;
+  for (std::size_t i = n; i-- > 0;) {
+    for (std::size_t left = 0; left <= dropped; ++left) {
+      int total = 0;
+      ForEachReadStep(form, i, false, [&](const cReadStep& step) {
+        if (step.inserted && left == 0) return true;
+        total += at(i + step.consumed, step.inserted ? left - 1 : left);
+        return total < 2;
+      });
+      at(i, left) = static_cast<std::uint8_t>(std::min(total, 2));
+    }
+  }
+  // Depth first, the first two readings: at least one of them is not `run` when any is.
+  std::vector<std::string> found;
+  std::string reading;
+  auto walk = [&](auto& self, std::size_t i, std::size_t left) -> void {
+    if (found.size() >= 2) return;
+    if (i == n) {
+      found.push_back(reading);
+      return;
+    }
+    ForEachReadStep(form, i, false, [&](const cReadStep& step) {
+      if (step.inserted && left == 0) return true;
+      const std::size_t rest = step.inserted ? left - 1 : left;
+      if (at(i + step.consumed, rest) == 0) return true;
+      const std::size_t size = reading.size();
+      reading.append(reinterpret_cast<const char*>(step.bytes), step.count);
+      self(self, i + step.consumed, rest);
+      reading.resize(size);
+      return found.size() < 2;
+    });
+  };
+  if (at(0, dropped) != 0) walk(walk, 0, dropped);
+  for (const std::string& name : found) {
+    if (name != run) {
+      other = name;
+      return true;
+    }
+  }
+  return false;
+}
+
 // Names of the program found on disk in unzip's form, by the name on disk. A game has a
 // few thousand files at most; past that the memory starts over rather than grow.
 constexpr std::size_t kMaxRememberedNames = 8192;
 std::mutex g_rememberedLock;
 std::unordered_map<std::string, std::string> g_remembered;
+
+// Program paths found under unzip's form of a name, each looked at once for other names
+// of the same form; bounded like the memory above.
+std::unordered_set<std::string> g_reported;
+SharedUnzipNameReport g_report = nullptr;
 
 bool RememberedName(const std::string& onDisk, std::string& cp932) {
   std::lock_guard<std::mutex> lock(g_rememberedLock);
@@ -134,67 +287,71 @@ bool BytesOfCp437Name(std::string_view utf8, std::string& bytes) {
   return true;
 }
 
-bool Cp932NameOfUnzipName(std::string_view onDisk, std::string& cp932) {
+namespace {
+
+// The least costly reading of unzip's form (see StepCost); returns its cost, kUnreadable
+// (and nothing in `cp932`) when there is none.
+int ReadUnzipName(std::string_view onDisk, std::string& cp932) {
   cp932.clear();
-  const auto& sources = UnzipSources();
   const std::size_t n = onDisk.size();
-  // Whether the rest of the name from each position reads as whole CP932 characters. A
-  // byte unzip leaves out (0x98) is never put back: a name that needs one has no reading.
-  std::vector<char> readable(n + 1, 0);
-  readable[n] = 1;
-  auto doubleByte = [&](std::size_t i, std::uint8_t& lead, std::uint8_t& trail) {
-    if (i + 1 >= n || !readable[i + 2]) return false;
-    for (const std::uint8_t l : sources[Byte(onDisk[i])]) {
-      if (!IsCp932LeadByte(l)) continue;
-      for (const std::uint8_t t : sources[Byte(onDisk[i + 1])]) {
-        if (IsCp932TrailByte(t) && Cp932CodeToUnicode(static_cast<std::uint16_t>(l << 8 | t)) != 0) {
-          lead = l;
-          trail = t;
-          return true;
-        }
-      }
-    }
-    return false;
-  };
-  auto singleByte = [&](std::size_t i, std::uint8_t& single) {
-    if (!readable[i + 1]) return false;
-    for (const std::uint8_t b : sources[Byte(onDisk[i])]) {
-      // ASCII, or a half-width katakana (0xA1-0xDF).
-      if (b != 0 && (b < 0x80 || (b >= 0xA1 && b <= 0xDF))) {
-        single = b;
-        return true;
-      }
-    }
-    return false;
-  };
+  // The least cost of a reading of the rest of the name from each position.
+  std::vector<int> best(n + 1, kUnreadable);
+  best[n] = 0;
   for (std::size_t i = n; i-- > 0;) {
-    std::uint8_t a = 0, b = 0;
-    readable[i] = static_cast<char>(singleByte(i, a) || doubleByte(i, a, b));
+    ForEachReadStep(onDisk, i, true, [&](const cReadStep& step) {
+      if (best[i + step.consumed] == kUnreadable) return true;
+      best[i] = std::min(best[i], StepCost(step) + best[i + step.consumed]);
+      return true;
+    });
   }
-  if (!readable[0]) return false;
-  // Forwards: an ASCII byte on disk is taken as itself where that leaves a reading, any
-  // other byte as the first byte of a double-byte character where it can be one (names
-  // of Japanese text are mostly those), else as a half-width katakana.
+  if (best[0] == kUnreadable) return kUnreadable;
+  // Forwards, the first step in the order of ForEachReadStep that keeps the least cost.
   std::size_t i = 0;
   while (i < n) {
-    std::uint8_t a = 0, b = 0;
-    const bool ascii = Byte(onDisk[i]) < 0x80;
-    if (ascii && singleByte(i, a) && a == Byte(onDisk[i])) {
-      cp932 += static_cast<char>(a);
-      ++i;
-    } else if (doubleByte(i, a, b)) {
-      cp932 += static_cast<char>(a);
-      cp932 += static_cast<char>(b);
-      i += 2;
-    } else if (singleByte(i, a)) {
-      cp932 += static_cast<char>(a);
-      ++i;
-    } else {
-      cp932.clear();
+    const std::size_t from = i;
+    ForEachReadStep(onDisk, i, true, [&](const cReadStep& step) {
+      const int rest = best[i + step.consumed];
+      if (rest == kUnreadable || StepCost(step) + rest != best[i]) return true;
+      cp932.append(reinterpret_cast<const char*>(step.bytes), step.count);
+      i += step.consumed;
       return false;
+    });
+    if (i == from) {  // cannot be: the steps and costs are those counted above
+      cp932.clear();
+      return kUnreadable;
     }
   }
-  return true;
+  return best[0];
+}
+
+}  // namespace
+
+bool Cp932NameOfUnzipName(std::string_view onDisk, std::string& cp932) {
+  return ReadUnzipName(onDisk, cp932) != kUnreadable;
+}
+
+bool NameSharingUnzipForm(std::string_view cp932, std::string& other) {
+  other.clear();
+  // The name taken apart into runs of characters above ASCII; the ASCII characters
+  // between them stay in every name looked for.
+  std::size_t i = 0;
+  while (i < cp932.size()) {
+    if (Byte(cp932[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t runStart = i;
+    while (i < cp932.size() && Byte(cp932[i]) >= 0x80) i += IsCp932LeadByte(Byte(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;
+    const std::string_view run = cp932.substr(runStart, i - runStart);
+    std::string reading;
+    if (OtherReadingOfRun(run, reading)) {
+      other.assign(cp932.substr(0, runStart));
+      other += reading;
+      other.append(cp932.substr(i));
+      return true;
+    }
+  }
+  return false;
 }
 
 bool UnzipNameMatches(std::string_view cp932, std::string_view onDisk) {
@@ -237,9 +394,31 @@ void RememberUnzipName(const std::string& onDisk, std::string_view cp932) {
   g_remembered.emplace(onDisk, std::string(cp932));
 }
 
+void ForgetUnzipNames() {
+  std::lock_guard<std::mutex> lock(g_rememberedLock);
+  g_remembered.clear();
+  g_reported.clear();
+}
+
+void NoteFoundByUnzipForm(std::string_view programPath, std::string_view asked) {
+  SharedUnzipNameReport report = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(g_rememberedLock);
+    if (g_report == nullptr || g_reported.count(std::string(programPath)) != 0) return;
+    if (g_reported.size() >= kMaxRememberedNames) g_reported.clear();
+    g_reported.emplace(programPath);
+    report = g_report;
+  }
+  std::string other;
+  // Outside the lock: the report opens its file through the same mapping.
+  if (NameSharingUnzipForm(asked, other))
+    report(std::string(programPath).c_str(), std::string(asked).c_str(), other.c_str());
+}
+
 bool ProgramNameOfHostName(std::string_view onDisk, std::string& cp932) {
   cp932.clear();
   if (RememberedName(std::string(onDisk), cp932)) return true;
+  std::string unzipped;
   if (IsValidUtf8(onDisk)) {
     if (Utf8ToCp932(onDisk, cp932)) return true;
     // A name CP932 cannot hold: the CP437 reading of a Japanese name, when undoing it
@@ -250,28 +429,39 @@ bool ProgramNameOfHostName(std::string_view onDisk, std::string& cp932) {
       cp932 = bytes;
       return true;
     }
+    // unzip's form of a name can be UTF-8 too: 次 (8E 9F) is written C4 83, the UTF-8 of
+    // "ă". It is taken when it reads as common Japanese alone; the accented letters of
+    // real UTF-8 names read as half-width katakana or rare characters, and stay refused.
+    if (ReadUnzipName(onDisk, unzipped) == 0) {
+      cp932 = unzipped;
+      return true;
+    }
     cp932.clear();
     return false;
   }
   // Not UTF-8: the raw CP932 bytes, or unzip's translation of them. Both often read as
-  // CP932, so the bytes decide: nearly every Japanese name in CP932 has a byte 0x80-0x9F
-  // (hiragana, katakana, the common kanji and the punctuation all start there), while
-  // unzip writes none of them but 0x83, and that only for the rare kanji of lead byte
-  // 0x9F (0x83 is also the lead byte of every katakana, so it counts for the raw bytes).
-  const bool raw = IsCp932Text(onDisk);
-  bool rawMarks = false;
-  for (const char c : onDisk) rawMarks = rawMarks || (Byte(c) >= 0x80 && Byte(c) <= 0x9F);
-  if (raw && rawMarks) {
+  // CP932, so the likelier reading wins: a raw name of hiragana, katakana or common kanji
+  // has bytes 0x80-0x9F, which unzip never writes but 0x83 (for the trail byte 0x9F of
+  // 亜, 次, 勝 ...), so unzip's reading of it needs rare characters; unzip's form of such
+  // a name read as raw bytes gives rare kanji and half-width katakana. Equal costs keep
+  // the raw bytes, as they stand on disk.
+  const int rawCost = RawReadingCost(onDisk);
+  if (ReadUnzipName(onDisk, unzipped) < rawCost) {
+    cp932 = unzipped;
+    return true;
+  }
+  if (rawCost != kUnreadable) {
     cp932.assign(onDisk);
     return true;
   }
-  if (Cp932NameOfUnzipName(onDisk, cp932)) return true;
-  if (raw) {
-    cp932.assign(onDisk);
-    return true;
-  }
-  cp932.clear();
   return false;
 }
 
 }  // namespace tovrel_platform
+
+void SetSharedUnzipNameReport(SharedUnzipNameReport report) {
+  std::lock_guard<std::mutex> lock(tovrel_platform::g_rememberedLock);
+  tovrel_platform::g_report = report;
+}
+
+void ForgetUnpackedNames() { tovrel_platform::ForgetUnzipNames(); }

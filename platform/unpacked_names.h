@@ -27,11 +27,20 @@ std::string Cp437Utf8Name(std::string_view cp932);
 // holds a character CP437 does not have.
 bool BytesOfCp437Name(std::string_view utf8, std::string& bytes);
 
-// A CP932 name that Debian's unzip writes as `onDisk`: false when there is none. Where the
-// table folded several bytes into one, the first byte in order that gives a valid name is
-// taken (ASCII before anything else), so the result may differ from the name the zip held
-// in such characters; it always translates back to `onDisk`.
+// The likeliest CP932 name that Debian's unzip writes as `onDisk`: false when there is
+// none. Where the table folded several bytes into one, the reading with the commonest
+// characters is taken (an ASCII byte as itself first, then kana and the first level of
+// kanji before rarer ones, then the first byte in order); a 0x98 that unzip left out is
+// put back beside a byte above ASCII where that gives a likelier reading, each weighing
+// as one rare character. The result may thus differ from the name the zip held in such
+// characters; it always translates back to `onDisk`.
 bool Cp932NameOfUnzipName(std::string_view onDisk, std::string& cp932);
+
+// Another CP932 name that unzip writes as it writes `cp932`, differing from it only in
+// characters above ASCII (each run of them between ASCII characters read again, with as
+// many 0x98 bytes left out as it held): false when there is none, that is when a file
+// found under unzip's form of `cp932` can be no other name's.
+bool NameSharingUnzipForm(std::string_view cp932, std::string& other);
 
 // True when `onDisk` is unzip's form of `cp932`, ASCII letters that stand as characters of
 // their own compared without regard to case (the second byte of a double-byte character
@@ -46,10 +55,20 @@ std::string AsciiFoldKey(std::string_view text);
 // the file box shows the name the game uses rather than a guess (see Cp932NameOfUnzipName).
 void RememberUnzipName(const std::string& onDisk, std::string_view cp932);
 
-// The program's name (CP932) of a name on disk, as the game names it: a name on disk in
-// UTF-8 converted; else its CP437 reading undone; a name of raw CP932 bytes as it stands;
-// unzip's form through what the program has asked for, else as Cp932NameOfUnzipName
-// reads it. False when no CP932 name stands for it.
+// The file at `programPath` was found only under unzip's form of its name `asked`: the
+// first time for a path, reported (SetSharedUnzipNameReport) when unzip writes another
+// name so too (NameSharingUnzipForm).
+void NoteFoundByUnzipForm(std::string_view programPath, std::string_view asked);
+
+// Forgets the names remembered and the paths reported.
+void ForgetUnzipNames();
+
+// The program's name (CP932) of a name on disk, as the game names it: a name the program
+// has asked for and found in unzip's form, as it asked; a name on disk in UTF-8 converted;
+// else its CP437 reading undone; else unzip's reading (Cp932NameOfUnzipName) when it is
+// of common characters alone. A name that is not UTF-8 is read both as raw CP932 bytes
+// and as unzip's form, and the reading of commoner characters wins (the raw bytes when
+// equal). False when no CP932 name stands for it.
 bool ProgramNameOfHostName(std::string_view onDisk, std::string& cp932);
 
 }  // namespace tovrel_platform

@@ -1,11 +1,14 @@
 #include "app/report_log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/host_files.h"
 #include "platform/message_box.h"
@@ -83,6 +86,40 @@ TEST_F(ReportLogTest, BoxFormsShowNothingWithoutAReportLog) {
   cRecordingMessageBoxes boxes;
   EXPECT_EQ(WriteReportBox("fatal"), 0);
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Debian's unzip writes 看板 (8A C5 94 C2) as E8 "+" F6 "-", as it writes other names, and
+// 草原 and 草元 alike as E6 C9 EE A6. A file found only so may be another's: the report
+// says so, once a path, also when the path is the report log's own and the line is
+// heard while the log is being opened for another line.
+TEST_F(ReportLogTest, AFileFoundUnderAFormOtherNamesShareIsReported) {
+  const std::string kanban = "\x8A\xC5\x94\xC2";
+  const std::string log = kanban + "\\Report_Game.txt";
+  MakeFile("\xE8+\xF6-/Report_Game.txt", "");
+  MakeFile("bmp/\xE6\xC9\xEE\xA6.bmp", "the survivor");
+  ASSERT_EQ(OpenReportLog(log.c_str()), 1);
+  ForgetUnpackedNames();  // the open's own look-up is heard again below
+  std::atomic<bool> written{false};
+  std::thread writer([&] {
+    WriteReport("App");
+    written = true;
+  });
+  for (int i = 0; i < 1000 && !written; ++i) usleep(10000);
+  if (!written) {
+    writer.detach();  // waits on the log for ever
+    FAIL() << "a line reported while the log opened for another waits for that line";
+  }
+  writer.join();
+  EXPECT_EQ(ReadProgramFile("bmp\\\x91\x90\x8C\xB3.bmp"), "the survivor");  // 草元
+  EXPECT_EQ(ReadProgramFile("bmp\\\x91\x90\x8C\xB3.bmp"), "the survivor");
+  const std::string text = ReadBytes("\xE8+\xF6-/Report_Game.txt");
+  const std::size_t own = text.find(log + " : ");
+  const std::size_t app = text.find("App\r\n");
+  const std::size_t bmp = text.find("bmp\\\x91\x90\x8C\xB3.bmp : ");
+  EXPECT_NE(own, std::string::npos) << text;
+  EXPECT_LT(own, app) << text;
+  EXPECT_NE(bmp, std::string::npos) << text;
+  EXPECT_EQ(text.find("bmp\\", bmp + 1), std::string::npos) << "reported once: " << text;
 }
 
 TEST_F(ReportLogTest, ErrorCheckLogSwitchedOffWritesNothingButFatalStillCloses) {

@@ -9,6 +9,7 @@
 #include "data/save/progress.h"
 #include "data/worldmap/world_map.h"
 #include "platform/file_browser.h"
+#include "platform/host_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -152,17 +153,35 @@ class WorldMapStageFiles : public cTempDirTest {};
 
 // Debian's unzip wrote 表の丘 (95 5C 82 CC 8B 75) as F2 5C E9 A6 EF 75, and A6 stands for
 // の as well as for げ, こ, ご and others: the file box can only name the file as the game
-// does once the game has looked for it under that name.
+// does once the game has looked for it under that name. So it looks, before the box
+// opens, for the map's stages and for the numbered series each begins.
 TEST_F(WorldMapStageFiles, StagesOfTheMapLookedForAreShownInTheBoxAsTheMapNamesThem) {
-  const std::string onDisk = "\xF2\x5C\xE9\xA6\xEF\x75.stg4_810";
-  MakeFile("data/stg4/" + onDisk, "stage");
-  cWorldMap map;
-  map.m_vWorld.resize(1);
-  map.m_vWorld[0].m_vStage.front().m_strStageFile = "表の丘.stg4_811";  // the newest file is taken
-  const std::string shown = reinterpret_cast<const char*>(u8"表の丘.stg4_810");
-  EXPECT_NE(ShownFileName(onDisk), shown);
-  LookForWorldStageFiles(map);
-  EXPECT_EQ(ShownFileName(onDisk), shown);
+  const struct {
+    const char* what;
+    std::string mapNames;  // the entry's file (CP932)
+    std::string onDisk;    // in data/stg4
+    std::string shown;     // UTF-8
+  } cases[] = {
+      {"the stage the map names, its newest file", "表の丘.stg4_811", "\xF2\x5C\xE9\xA6\xEF\x75.stg4_810",
+       reinterpret_cast<const char*>(u8"表の丘.stg4_810")},
+      {"the second file of the series the map's stage begins", "表の丘-1.stg4_811",
+       "\xF2\x5C\xE9\xA6\xEF\x75-2.stg4_811", reinterpret_cast<const char*>(u8"表の丘-2.stg4_811")},
+      {"the third", "表の丘-1.stg4_811", "\xF2\x5C\xE9\xA6\xEF\x75-3.stg4_811",
+       reinterpret_cast<const char*>(u8"表の丘-3.stg4_811")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ForgetUnpackedNames();  // what an earlier case looked for
+    const std::string first = "\xF2\x5C\xE9\xA6\xEF\x75-1.stg4_811";  // 表の丘-1
+    for (const std::string& name : {first, std::string("\xF2\x5C\xE9\xA6\xEF\x75-2.stg4_811"), c.onDisk})
+      MakeFile("data/stg4/" + name, "stage");
+    cWorldMap map;
+    map.m_vWorld.resize(1);
+    map.m_vWorld[0].m_vStage.front().m_strStageFile = c.mapNames;
+    EXPECT_NE(ShownFileName(c.onDisk), c.shown);
+    LookForWorldStageFiles(map);
+    EXPECT_EQ(ShownFileName(c.onDisk), c.shown);
+  }
 }
 
 }  // namespace

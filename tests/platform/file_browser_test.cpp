@@ -82,6 +82,14 @@ TEST_F(FileBrowserTest, FiltersSplitAndMatchWithoutRegardToCase) {
       {"run.tmp.rpl4_811", "*.rpl4_*", true},
   };
   for (const Case& c : cases) EXPECT_EQ(MatchesFilePatterns(c.name, c.patterns), c.match) << c.name << " " << c.patterns;
+  // Every letter of the alphabet, each way round.
+  for (char upper = 'A'; upper <= 'Z'; ++upper) {
+    const char lower = static_cast<char>(upper - 'A' + 'a');
+    EXPECT_TRUE(MatchesFilePatterns(std::string("x.") + upper, std::string("*.") + lower)) << upper;
+    EXPECT_TRUE(MatchesFilePatterns(std::string("x.") + lower, std::string("*.") + upper)) << lower;
+    EXPECT_FALSE(MatchesFilePatterns(std::string("x.") + upper, std::string("*.") + static_cast<char>(lower == 'z' ? 'a' : lower + 1)))
+        << upper;
+  }
 }
 
 int s_nAsked = 0;

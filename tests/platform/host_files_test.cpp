@@ -53,6 +53,51 @@ TEST_F(HostFiles, NamesMatchIgnoringCase) {
   EXPECT_EQ(ReadProgramFile("data/database/anime.dat"), "anime");  // "/" is a separator too
 }
 
+// Every letter of the alphabet, A to Z, in the other case than on disk, in every form a
+// name can have there: UTF-8, full-width letters, raw CP932 bytes, the CP437 reading and
+// Debian unzip's form of a name zipped on Japanese Windows.
+TEST_F(HostFiles, EveryLetterIsFoundInTheOtherCaseWhateverFormItsNameHasOnDisk) {
+  const std::string sougen = "\x91\x90\x8C\xB4";  // 草原
+  const struct {
+    const char* what;
+    std::string onDiskPrefix;  // host bytes before the letter
+    std::string askedPrefix;   // CP932 before the letter
+  } forms[] = {
+      {"UTF-8", "", ""},
+      {"raw CP932", kSofuto, kSofuto},
+      {"the CP437 reading", U8(u8"æÉî┤"), sougen},
+      {"unzip's form", "\xE6\xC9\xEE\xA6", sougen},
+  };
+  int n = 0;
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.what);
+    for (char upper = 'A'; upper <= 'Z'; ++upper) {
+      const char lower = static_cast<char>(upper - 'A' + 'a');
+      for (const bool upperOnDisk : {true, false}) {
+        const std::string folder = "f" + std::to_string(n++);
+        const char onDisk = upperOnDisk ? upper : lower;
+        const char asked = upperOnDisk ? lower : upper;
+        const std::string name = form.onDiskPrefix + onDisk + ".dat";
+        MakeFile(folder + "/" + name, name);
+        EXPECT_EQ(ReadProgramFile(folder + "\\" + form.askedPrefix + asked + ".dat"), name)
+            << "the letter " << onDisk << " on disk, asked as " << asked;
+      }
+    }
+  }
+  // Full-width letters: Ａ-Ｚ are 82 60-82 79 in CP932, ａ-ｚ 82 81-82 9A.
+  for (int i = 0; i < 26; ++i) {
+    const std::string upper = {'\x82', static_cast<char>(0x60 + i)};
+    const std::string lower = {'\x82', static_cast<char>(0x81 + i)};
+    for (const bool upperOnDisk : {true, false}) {
+      const std::string folder = "w" + std::to_string(n++);
+      const std::string name = Cp932ToUtf8((upperOnDisk ? upper : lower) + ".dat");
+      MakeFile(folder + "/" + name, name);
+      EXPECT_EQ(ReadProgramFile(folder + "\\" + (upperOnDisk ? lower : upper) + ".dat"), name)
+          << "the full-width letter " << i + 1 << " of the alphabet, " << (upperOnDisk ? "capital" : "small") << " on disk";
+    }
+  }
+}
+
 TEST_F(HostFiles, AnExactNameWinsOverOneThatDiffersInCase) {
   MakeFile("a.txt", "small");
   MakeFile("A.TXT", "large");

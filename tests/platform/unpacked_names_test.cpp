@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,10 +19,12 @@
 #include "platform/host_files.h"
 #include "tests/platform/platform_test_util.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zip_writer.h"
 
 using tovrel_platform::BytesOfCp437Name;
 using tovrel_platform::Cp437Utf8Name;
 using tovrel_platform::Cp932NameOfUnzipName;
+using tovrel_platform::NameSharingUnzipForm;
 using tovrel_platform::ProgramNameOfHostName;
 using tovrel_platform::UnzipOemName;
 
@@ -34,6 +39,9 @@ const std::string kTesuto = "\x83\x65\x83\x58\x83\x67";  // テスト
 const std::string kSuteeji = "\x83\x58\x83\x65\x81\x5B\x83\x57";  // ステージ
 const std::string kA = "\x83\x41";                       // ア (trail byte "A")
 const std::string kKanban = "\x8A\xC5\x94\xC2";          // 看板
+const std::string kTsugi = "\x8E\x9F";                    // 次: unzip writes C4 83, the UTF-8 of "ă"
+const std::string kShouri = "\x8F\x9F\x97\x98";         // 勝利: unzip writes C5 83 F9
+const std::string kA9F = "\x88\x9F";                      // 亜: unzip writes EA 83, raw 黹
 
 class UnpackedNames : public cTempDirTest {};
 
@@ -71,7 +79,6 @@ TEST(UnpackedNameForms, UnzipsFormReadsBackToANameOfTheSameForm) {
     if (lead > 0x9F && lead < 0xE0) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       if (trail == 0x7F || Cp932CodeToUnicode(static_cast<std::uint16_t>(lead << 8 | trail)) == 0) continue;
-      if (lead == 0x98 || trail == 0x98) continue;  // unzip drops the byte: no reading
       names.push_back(std::string{static_cast<char>(lead), static_cast<char>(trail)} + ".x");
     }
   }
@@ -86,6 +93,44 @@ TEST(UnpackedNameForms, UnzipsFormReadsBackToANameOfTheSameForm) {
   EXPECT_EQ(back, kTesuto + kSuteeji);
   ASSERT_TRUE(Cp932NameOfUnzipName(UnzipOemName(kSougen), back));
   EXPECT_EQ(back.substr(0, 2), kSougen.substr(0, 2));  // 草 is kept apart, 原 is folded
+  // The 0x98 unzip left out is put back where no reading does without it.
+  for (const std::string& name : {kTsugi, kShouri, kA9F, kShouri + kTsugi + "-2"}) {
+    SCOPED_TRACE(Cp932ToUtf8(name));
+    ASSERT_TRUE(Cp932NameOfUnzipName(UnzipOemName(name), back));
+    EXPECT_EQ(back, name);
+  }
+}
+
+// Another name unzip writes as it writes a name: names whose characters above ASCII unzip
+// folds with others share their form, and so does one whose 0x98 it left out where another
+// place would do; the ASCII of a name stays its own.
+TEST(UnpackedNameForms, NamesThatShareUnzipsFormAreTold) {
+  const struct {
+    const char* what;
+    std::string name;
+    bool shared;
+  } cases[] = {
+      {"Gen (8C B4) is folded with others", "bmp" + kSougen + ".bmp", true},
+      {"and the others with it", "\x91\x90" + kGen + ".bmp", true},
+      {"trail bytes written as + and -", kKanban + ".bmp", true},
+      {"katakana unzip keeps apart", kTesuto + kSuteeji + ".stg4_811", false},
+      {"a trail byte 0x9F", kTsugi + ".stg4_811", false},
+      {"a 0x98 that can only have stood where it did", "\x97\x98.txt", false},
+      {"a 0x98 that can have stood elsewhere", kShouri + ".stg4_811", true},
+      {"ASCII alone", "stage1.stg4_811", false},
+      {"ASCII letters are no half-width katakana", "a-i_b.bmp", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string other = "stale";
+    EXPECT_EQ(NameSharingUnzipForm(c.name, other), c.shared) << Cp932ToUtf8(other);
+    if (!c.shared) {
+      EXPECT_TRUE(other.empty());
+      continue;
+    }
+    EXPECT_NE(other, c.name);
+    EXPECT_EQ(UnzipOemName(other), UnzipOemName(c.name)) << Cp932ToUtf8(other);
+  }
 }
 
 // The game asks for a name; the listing of the folder holds the names in the first
@@ -140,6 +185,14 @@ TEST_F(UnpackedNames, TheBoxShowsAndGivesTheNameAsTheGameNamesIt) {
       {"the CP437 reading", U8(u8"æÉî┤.stg4_811"), U8(u8"草原.stg4_811"), kSougen + ".stg4_811"},
       {"the CP437 reading, 0x5C", U8(u8"â\\ò\\.bmp"), U8(u8"ソ表.bmp"), kSoHyou + ".bmp"},
       {"unzip's form", UnzipOemName(kTesuto + kSuteeji), U8(u8"テストステージ"), kTesuto + kSuteeji},
+      // unzip writes the trail byte 0x9F as 0x83 and leaves 0x98 out.
+      {"unzip's form that is UTF-8 as well (C4 83)", UnzipOemName(kTsugi + ".stg4_811"), U8(u8"次.stg4_811"),
+       kTsugi + ".stg4_811"},
+      {"unzip's form without its 0x98", UnzipOemName(kShouri + ".stg4_811"), U8(u8"勝利.stg4_811"),
+       kShouri + ".stg4_811"},
+      {"unzip's form that is raw CP932 of a rare kanji too", UnzipOemName(kA9F + ".stg4_811"), U8(u8"亜.stg4_811"),
+       kA9F + ".stg4_811"},
+      {"raw CP932 whose 0x83 is a trail byte", kSougen + kA9F + ".txt", U8(u8"草原亜.txt"), kSougen + kA9F + ".txt"},
       {"Latin letters with accents are no CP437 reading", U8(u8"Café.txt"), U8(u8"Café.txt"), ""},
   };
   FileBrowserRequest open;
@@ -173,6 +226,69 @@ TEST_F(UnpackedNames, AFoldedNameTheGameAskedForIsShownAsTheGameNamesIt) {
   std::string program, error;
   ASSERT_EQ(HostPathToProgramPath("data/stg4/" + onDisk, program, error), 1) << error;
   EXPECT_EQ(program, "data\\stg4\\\x8C\xB4\x8C\xB4.stg4_811");
+}
+
+std::vector<std::string> s_reports;
+void CollectReport(const char* programPath, const char* name, const char* other) {
+  s_reports.push_back(std::string(programPath) + "|" + name + "|" + other);
+}
+
+// A zip holding bmp/草原.bmp and bmp/草元.bmp unpacks by unzip to one file: the game asking
+// for either finds that one. Each path found so, under a form other names share, is
+// reported once; a name found as it is, or whose form is its own, is not.
+TEST_F(UnpackedNames, AFileFoundOnlyUnderAFormOtherNamesShareIsReported) {
+  const std::string gen = "\x91\x90" + kGen;  // 草元
+  MakeFile("bmp/" + UnzipOemName(kSougen + ".bmp"), "the survivor");
+  MakeFile("bmp/" + UnzipOemName(kTesuto + ".bmp"), "katakana");
+  MakeFile(U8(u8"bmp/看板.bmp"), "UTF-8");
+  MakeFile("bmp/" + UnzipOemName(kShouri + ".bmp"), "0x98 left out");
+  s_reports.clear();
+  SetSharedUnzipNameReport(&CollectReport);
+  const struct {
+    const char* what;
+    std::string asked;
+    std::string contents;
+    bool reported;
+  } cases[] = {
+      {"found under unzip's form", "bmp\\" + kSougen + ".bmp", "the survivor", true},
+      {"the other name finds the same file", "bmp\\" + gen + ".BMP", "the survivor", true},
+      {"asked again: reported once", "bmp\\" + kSougen + ".bmp", "the survivor", false},
+      {"a form of its own", "bmp\\" + kTesuto + ".bmp", "katakana", false},
+      {"the name as it is", "bmp\\" + kKanban + ".bmp", "UTF-8", false},
+      {"a 0x98 left out", "bmp\\" + kShouri + ".bmp", "0x98 left out", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = s_reports.size();
+    EXPECT_EQ(ReadProgramFile(c.asked), c.contents);
+    ASSERT_EQ(s_reports.size(), before + (c.reported ? 1 : 0));
+    if (!c.reported) continue;
+    const std::string& line = s_reports.back();
+    EXPECT_EQ(line.substr(0, c.asked.size() + 1), c.asked + "|") << Cp932ToUtf8(line);
+  }
+  SetSharedUnzipNameReport(nullptr);
+}
+
+// The same with the real unzip: a zip made on Japanese Windows holding bmp/草原.bmp and
+// bmp/草元.bmp unpacks to one file, which the game finds for either name, and reports.
+TEST_F(UnpackedNames, TwoNamesUnzipWritesAlikeUnpackToOneFileFoundForBoth) {
+  const std::string gen = "\x91\x90" + kGen;  // 草元
+  const std::string zip = ZipArchive({{"bmp/" + kSougen + ".bmp", "first"}, {"bmp/" + gen + ".bmp", "second"}});
+  std::ofstream(Dir() + "/names.zip", std::ios::binary) << zip;
+  const std::string command = "cd '" + Dir() + "' && unzip -q -o names.zip > unzip.txt 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "unzip (installed by scripts/setup.sh): " << ReadBytes(Dir() + "/unzip.txt");
+  ForgetDirectoryListings();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(Dir() + "/bmp")) names.push_back(entry.path().filename().string());
+  ASSERT_EQ(names, std::vector<std::string>{UnzipOemName(kSougen + ".bmp")}) << "unzip kept the names apart";
+  s_reports.clear();
+  SetSharedUnzipNameReport(&CollectReport);
+  for (const std::string& asked : {"bmp\\" + kSougen + ".bmp", "bmp\\" + gen + ".bmp"}) {
+    SCOPED_TRACE(Cp932ToUtf8(asked));
+    EXPECT_EQ(ReadProgramFile(asked), "second");  // the later entry over the earlier
+  }
+  EXPECT_EQ(s_reports.size(), 2u);
+  SetSharedUnzipNameReport(nullptr);
 }
 
 }  // namespace

@@ -100,6 +100,7 @@ std::function<void()> SaveProcess() {
     std::error_code error;
     if (!folder.empty() && std::filesystem::current_path(error) != folder) std::filesystem::current_path(folder, error);
     ForgetDirectoryListings();
+    ForgetUnpackedNames();
   };
 }
 
