@@ -62,6 +62,13 @@ int HostPathToProgramPath(const std::string& hostPath, std::string& programPath,
 // Japanese Windows reads in Japanese whichever way the unpacker wrote it.
 std::string ShownFileName(const std::string& hostName);
 
+// What the box shows for a folder (an absolute host path) and for a name listed in it: the
+// names inside the game folder as ShownFileName reads them, and the folder the game sits
+// in, and every folder above it or beside it, as the host names them, never read as a
+// game's names (a user's folder named in CP437 letters stays in those letters).
+std::string ShownFolderPath(const std::string& hostFolder);
+std::string ShownFileNameIn(const std::string& hostFolder, const std::string& name);
+
 // The stage path of the command line as the program reads it. The arguments come from the
 // shell in the host's encoding, UTF-8: a name with characters beyond ASCII is mapped as the
 // file browser maps its choice, so that a stage named in Japanese is found. A line of ASCII
