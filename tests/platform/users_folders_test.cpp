@@ -8,6 +8,7 @@
 
 #include "platform/file_browser.h"
 #include "platform/host_files.h"
+#include "platform/shell_files.h"
 #include "tests/platform/platform_test_util.h"
 #include "tests/support/temp_dir.h"
 
@@ -69,6 +70,20 @@ TEST_F(UsersFolders, TheFoldersAboveTheGameAreTheHostsAndLeadBackToThemselves) {
     ASSERT_NE(file, nullptr) << report;
     std::fclose(file);
     EXPECT_TRUE(fs::exists(game + "/Report_Game.txt"));
+    // A missing data folder is copied from the factory copy by full paths.
+    MakeFile(game + "/default/System.dat");
+    char from[MAX_PATH + 1] = {};
+    char to[MAX_PATH + 1] = {};
+    const std::string defaults = Full("default");
+    const std::string data = Full("data\\");
+    ASSERT_LT(defaults.size(), sizeof from - 1);
+    ASSERT_LT(data.size(), sizeof to - 1);
+    defaults.copy(from, defaults.size());
+    data.copy(to, data.size());
+    EXPECT_EQ(PathIsDirectoryA(from), 1);
+    SHFILEOPSTRUCTA copy{nullptr, FO_COPY, from, to, FOF_MULTIDESTFILES | FOF_SILENT | FOF_NOCONFIRMATION, 0, nullptr, nullptr};
+    EXPECT_EQ(SHFileOperationA(&copy), 0);
+    EXPECT_TRUE(fs::exists(game + "/data/System.dat"));
     // The replay box opens in the folder the proposed full name names.
     FileBrowserRequest request;
     request.initialDir = Full("user_data\\rpl4\\");
