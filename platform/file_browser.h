@@ -53,8 +53,10 @@ std::string ResolveTypedFileName(const FileBrowserRequest& request, const std::s
                                  std::string& error);
 
 // The reverse of the path mapping: a host path (UTF-8) to a program path (CP932 with "\"),
-// relative to the game folder (the current folder) when the file lies inside it. Refused
-// (0, `error` set) when a character has no CP932 form or the result passes 259 bytes.
+// relative to the game folder (the current folder) when the file lies inside it; outside
+// it the folders are the user's and keep the host's names (ProgramPathOfHostPath). Refused
+// (0, `error` set) when a name inside the game has no CP932 form, or the result passes 259
+// bytes.
 int HostPathToProgramPath(const std::string& hostPath, std::string& programPath, std::string& error);
 
 // What the box shows for a name on disk (or a host path, name by name), in UTF-8: the name

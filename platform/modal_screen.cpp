@@ -673,7 +673,6 @@ std::vector<cEntry> ListFolder(const std::string& folder, const std::string& pat
   return entries;
 }
 
-
 const FileBrowserRequest* g_pBrowsing = nullptr;
 
 int AskOverwriteOnScreen(const std::string& hostPath) {

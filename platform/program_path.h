@@ -43,8 +43,10 @@ std::string JoinProgramPath(const ProgramPathParts& parts);
 // for byte and never converted. The host names of the game's own files are found by the
 // folder listing (HostPath); these two give the names where no listing is asked.
 std::string ProgramNameOfHostFolderName(std::string_view hostName);
-// The reverse: a name kept byte for byte is UTF-8 with a character CP932 lacks, which no
-// CP932 name converts to, so it is taken as it stands; any other name is CP932 converted.
+// The reverse: a name kept byte for byte is UTF-8 with a character CP932 lacks and is taken
+// as it stands; any other name is CP932 converted. (A CP932 name is such UTF-8 only by
+// chance, as a pair of half-width katakana can be; where the folder can be listed, HostPath
+// tries both readings.)
 std::string HostNameOfProgramFolderName(std::string_view programName);
 // An absolute host path ("/" separators) in program form: "\" at its root, each name as
 // ProgramNameOfHostFolderName gives it.
