@@ -250,11 +250,15 @@ int HostPathToProgramPath(const std::string& hostPath, std::string& programPath,
     const std::string component = rest.substr(pos, slash - pos);
     pos = slash + 1;
     if (component.empty()) continue;
-    // The name as the game names it: a UTF-8 name converted, and a name unpacked from a
-    // Windows archive (raw CP932 bytes, or an unpacker's translation of them) as it stood
-    // in the archive. The game's own lookup finds the file on disk again by that name.
+    // Inside the game, the name as the game names it: a UTF-8 name converted, and a name
+    // unpacked from a Windows archive (raw CP932 bytes, or an unpacker's translation of
+    // them) as it stood in the archive. The game's own lookup finds the file on disk again
+    // by that name. Outside it, the folders are the user's: their names are kept as the
+    // host has them (ProgramPathOfHostPath), and HostPath leads back to them.
     std::string converted;
-    if (!tovrel_platform::ProgramNameOfHostName(component, converted)) {
+    if (!relative) {
+      converted = tovrel_platform::ProgramNameOfHostFolderName(component);
+    } else if (!tovrel_platform::ProgramNameOfHostName(component, converted)) {
       if (tovrel_platform::IsValidUtf8(component)) {
         Utf8ToCp932(component, converted);
         error = HostTextCp932(eHostText::kNotInShiftJis, converted);
@@ -301,6 +305,53 @@ std::string ShownFileName(const std::string& hostName) {
     pos = slash + 1;
   }
   return shown;
+}
+
+namespace {
+
+// A name of the user's own: UTF-8 as it stands; other bytes read as far as they go.
+std::string ShownHostName(const std::string& name) {
+  return tovrel_platform::IsValidUtf8(name) ? name : Cp932ToUtf8(name);
+}
+
+// The game folder, lexically normal; empty when it cannot be had.
+std::string GameFolder() {
+  const std::string game = tovrel_platform::CurrentHostDirectory();
+  return game.empty() ? game : Normalise(game);
+}
+
+// The part of `folder` inside the game folder ("" for the game folder itself), or
+// nothing when it lies outside.
+std::optional<std::string> PartInGame(const std::string& folder, const std::string& game) {
+  if (game.empty()) return std::nullopt;
+  const std::string normal = Normalise(folder);
+  if (normal == game) return std::string();
+  const std::string prefix = game == "/" ? game : game + "/";
+  if (normal.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  return normal.substr(prefix.size());
+}
+
+}  // namespace
+
+std::string ShownFolderPath(const std::string& hostFolder) {
+  const std::string game = GameFolder();
+  const std::optional<std::string> inGame = PartInGame(hostFolder, game);
+  std::string shown;
+  const std::string& theirs = inGame ? game : hostFolder;
+  std::size_t pos = 0;
+  while (pos <= theirs.size()) {
+    std::size_t slash = theirs.find('/', pos);
+    if (slash == std::string::npos) slash = theirs.size();
+    shown += ShownHostName(theirs.substr(pos, slash - pos));
+    if (slash < theirs.size()) shown += '/';
+    pos = slash + 1;
+  }
+  if (inGame && !inGame->empty()) shown += (shown.empty() || shown.back() != '/' ? "/" : "") + ShownFileName(*inGame);
+  return shown;
+}
+
+std::string ShownFileNameIn(const std::string& hostFolder, const std::string& name) {
+  return PartInGame(hostFolder, GameFolder()) ? ShownFileName(name) : ShownHostName(name);
 }
 
 std::string CommandLineStagePath(const std::string& line) {

@@ -53,14 +53,23 @@ std::string ResolveTypedFileName(const FileBrowserRequest& request, const std::s
                                  std::string& error);
 
 // The reverse of the path mapping: a host path (UTF-8) to a program path (CP932 with "\"),
-// relative to the game folder (the current folder) when the file lies inside it. Refused
-// (0, `error` set) when a character has no CP932 form or the result passes 259 bytes.
+// relative to the game folder (the current folder) when the file lies inside it; outside
+// it the folders are the user's and keep the host's names (ProgramPathOfHostPath). Refused
+// (0, `error` set) when a name inside the game has no CP932 form, or the result passes 259
+// bytes.
 int HostPathToProgramPath(const std::string& hostPath, std::string& programPath, std::string& error);
 
 // What the box shows for a name on disk (or a host path, name by name), in UTF-8: the name
 // as the game names it (HostPathToProgramPath), so that a name unpacked from a zip made on
 // Japanese Windows reads in Japanese whichever way the unpacker wrote it.
 std::string ShownFileName(const std::string& hostName);
+
+// What the box shows for a folder (an absolute host path) and for a name listed in it: the
+// names inside the game folder as ShownFileName reads them, and the folder the game sits
+// in, and every folder above it or beside it, as the host names them, never read as a
+// game's names (a user's folder named in CP437 letters stays in those letters).
+std::string ShownFolderPath(const std::string& hostFolder);
+std::string ShownFileNameIn(const std::string& hostFolder, const std::string& name);
 
 // The stage path of the command line as the program reads it. The arguments come from the
 // shell in the host's encoding, UTF-8: a name with characters beyond ASCII is mapped as the

@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -53,17 +54,38 @@ void AppendHost(std::string& host, const std::string& name) {
   host += name;
 }
 
+// True when `key` is the folder `folder` or lies inside it (both absolute, lexically normal).
+bool IsInFolder(const std::string& key, const std::string& folder) {
+  if (folder.empty()) return false;
+  if (folder == "/") return true;
+  return key.compare(0, folder.size(), folder) == 0 && (key.size() == folder.size() || key[folder.size()] == '/');
+}
+
 ResolvedPath Resolve(std::string_view programPath) {
   ResolvedPath result;
   if (programPath.empty()) return result;
   const ProgramPathParts parts = SplitProgramPath(programPath);
   // A drive letter means nothing here: "X:\a" is taken as "\a".
   const bool absolute = !parts.root.empty();
-  std::string key = absolute ? std::string("/") : CurrentHostDirectory();
+  const std::string game = CurrentHostDirectory();
+  std::string key = absolute ? std::string("/") : game;
   if (absolute) result.host = "/";
+  std::size_t first = 0;
+  // A path into the game folder (GetFullPathNameA makes them) leads to the folder the host
+  // names, whatever its names: they are the user's, and never matched or converted.
+  if (absolute && !game.empty()) {
+    const ProgramPathParts gameParts = SplitProgramPath(tovrel_platform::ProgramPathOfHostPath(game));
+    if (parts.components.size() >= gameParts.components.size() &&
+        std::equal(gameParts.components.begin(), gameParts.components.end(), parts.components.begin())) {
+      key = game;
+      result.host = game;
+      first = gameParts.components.size();
+    }
+  }
   bool resolving = !key.empty();
   std::string parentKey = key;
-  for (const std::string& component : parts.components) {
+  for (std::size_t i = first; i < parts.components.size(); ++i) {
+    const std::string& component = parts.components[i];
     parentKey = key;
     if (component == ".") continue;
     if (component == "..") {
@@ -71,19 +93,28 @@ ResolvedPath Resolve(std::string_view programPath) {
       key = ParentKey(key);
       continue;
     }
+    // The game's own names are CP932. Outside the game folder a name may also be one the
+    // host wrote and the program path kept byte for byte (ProgramPathOfHostPath): that
+    // reading is tried first there, and stands when the folder cannot be listed.
+    const bool theirs = !key.empty() && !IsInFolder(key, game);
     std::string name;
     Cp932ToUtf8(component, name);
+    const std::string kept = theirs ? tovrel_platform::HostNameOfProgramFolderName(component) : name;
     if (resolving) {
       auto listing = GetDirectoryListing(key);
       std::optional<std::string> match;
       bool byUnzipForm = false;
-      if (listing != nullptr) match = listing->Match(component, name, &byUnzipForm);
+      if (listing != nullptr && kept != name) match = listing->Match(component, kept);
+      if (listing != nullptr && !match) match = listing->Match(component, name, &byUnzipForm);
       if (byUnzipForm) tovrel_platform::NoteFoundByUnzipForm(programPath, component);
       if (match) {
         name = std::move(*match);
       } else {
+        name = kept;
         resolving = false;  // nothing below a missing name can be found either
       }
+    } else {
+      name = kept;
     }
     AppendHost(result.host, name);
     key = JoinKey(key, name);

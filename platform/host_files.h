@@ -13,7 +13,10 @@
 // The host path of a program path: CP932 converted to UTF-8 first (a trail byte may be
 // 0x5C), then "\" turned into "/", then each component matched case-insensitively
 // against the cached listing of its folder. Components that do not exist keep their
-// converted spelling, so a path to a file about to be created maps as expected.
+// converted spelling, so a path to a file about to be created maps as expected. The
+// folders above the game folder are the user's: an absolute path into the game folder
+// leads to it as the host names it, and a name outside the game may be a host name the
+// program path kept byte for byte (GetCurrentDirectoryA, the file box).
 std::string HostPath(std::string_view programPath);
 
 // What stands at a path, as far as opening it as a file is concerned.

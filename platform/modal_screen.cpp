@@ -701,8 +701,6 @@ std::vector<cEntry> ListFolder(const std::string& folder, const std::string& pat
   return entries;
 }
 
-std::string ShownName(const std::string& name) { return ShownFileName(name); }
-
 const FileBrowserRequest* g_pBrowsing = nullptr;
 
 int AskOverwriteOnScreen(const std::string& hostPath) {
@@ -812,7 +810,7 @@ void cFileBoxScreen::ListFolderNow() {
                                    : Cp932ToUtf8(m_Request.filters[static_cast<std::size_t>(m_Keys.Type())].second);
   std::vector<cFileBoxEntry> entries;
   for (const cEntry& entry : ListFolder(m_Keys.Folder(), patterns))
-    entries.push_back(cFileBoxEntry{entry.name, ShownName(entry.name), entry.bFolder});
+    entries.push_back(cFileBoxEntry{entry.name, ShownFileNameIn(m_Keys.Folder(), entry.name), entry.bFolder});
   m_Keys.SetEntries(std::move(entries));
 }
 
@@ -861,7 +859,7 @@ void cFileBoxScreen::DrawFolderRow() {
   if (ImGui::Button("..")) Obey(m_Keys.GoUp());
   MarkPart(eFileBoxPart::kUp, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
   ImGui::SameLine();
-  ImGui::TextUnformatted(ShownName(m_Keys.Folder()).c_str());
+  ImGui::TextUnformatted(ShownFolderPath(m_Keys.Folder()).c_str());
 }
 
 void cFileBoxScreen::DrawEntries() {

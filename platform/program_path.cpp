@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/cp932.h"
+#include "platform/utf8.h"
 
 namespace tovrel_platform {
 
@@ -64,6 +65,52 @@ std::string JoinProgramPath(const ProgramPathParts& parts) {
   }
   if (parts.trailingSeparator && !parts.components.empty())
     path += ProgramPathSeparatorAfter(parts.components.back());
+  return path;
+}
+
+namespace {
+
+// True when CP932 holds the UTF-8 name exactly: converted there and back, it is the same.
+// (CP932 writes some characters of Unicode's JIS forms under another code point, so the
+// conversion alone succeeding is not enough.)
+bool Cp932HoldsExactly(std::string_view utf8, std::string& cp932) {
+  std::string back;
+  return Utf8ToCp932(utf8, cp932) && Cp932ToUtf8(cp932, back) && back == utf8;
+}
+
+}  // namespace
+
+std::string ProgramNameOfHostFolderName(std::string_view hostName) {
+  std::string cp932;
+  if (IsValidUtf8(hostName) && Cp932HoldsExactly(hostName, cp932)) return cp932;
+  return std::string(hostName);
+}
+
+std::string HostNameOfProgramFolderName(std::string_view programName) {
+  std::string cp932;
+  if (IsValidUtf8(programName) && !Cp932HoldsExactly(programName, cp932)) return std::string(programName);
+  std::string utf8;
+  // Bytes that are no CP932 either were kept as the host had them.
+  if (!Cp932ToUtf8(programName, utf8)) return std::string(programName);
+  return utf8;
+}
+
+std::string ProgramPathOfHostPath(std::string_view hostPath) {
+  std::string path;
+  std::string previous;  // the last name written, in program form
+  std::size_t pos = 0;
+  while (pos < hostPath.size()) {
+    std::size_t slash = hostPath.find('/', pos);
+    if (slash == std::string_view::npos) slash = hostPath.size();
+    const std::string_view name = hostPath.substr(pos, slash - pos);
+    if (!name.empty()) {
+      path += previous.empty() ? '\\' : ProgramPathSeparatorAfter(previous);
+      previous = ProgramNameOfHostFolderName(name);
+      path += previous;
+    }
+    pos = slash + 1;
+  }
+  if (path.empty()) path = "\\";
   return path;
 }
 

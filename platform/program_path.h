@@ -36,4 +36,20 @@ char ProgramPathSeparatorAfter(std::string_view name);
 // when `trailingSeparator` is set and there is a component.
 std::string JoinProgramPath(const ProgramPathParts& parts);
 
+// The folders of the user's own (the folder the game sits in and everything above it or
+// outside the game) are named in program paths as the host names them. A name that CP932
+// holds exactly, there and back, is written in CP932, as the game's own names are; any
+// other name (one with a character CP932 lacks, or bytes that are not UTF-8) is kept byte
+// for byte and never converted. The host names of the game's own files are found by the
+// folder listing (HostPath); these two give the names where no listing is asked.
+std::string ProgramNameOfHostFolderName(std::string_view hostName);
+// The reverse: a name kept byte for byte is UTF-8 with a character CP932 lacks and is taken
+// as it stands; any other name is CP932 converted. (A CP932 name is such UTF-8 only by
+// chance, as a pair of half-width katakana can be; where the folder can be listed, HostPath
+// tries both readings.)
+std::string HostNameOfProgramFolderName(std::string_view programName);
+// An absolute host path ("/" separators) in program form: "\" at its root, each name as
+// ProgramNameOfHostFolderName gives it.
+std::string ProgramPathOfHostPath(std::string_view hostPath);
+
 }  // namespace tovrel_platform

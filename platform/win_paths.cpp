@@ -11,33 +11,11 @@
 #include "platform/host_files.h"
 #include "platform/name_fold.h"
 #include "platform/program_path.h"
-#include "platform/utf8.h"
 
 using tovrel_platform::ProgramPathParts;
 using tovrel_platform::SplitProgramPath;
 
 namespace {
-
-// The program form of a host path: each name converted to CP932 ("\" separators). A name
-// that is not UTF-8 is taken to be raw CP932 already and kept as it is.
-std::string ProgramPathOfHostPath(const std::string& host) {
-  std::string path;
-  std::string previous;  // the last name written, CP932
-  std::size_t pos = 0;
-  while (pos < host.size()) {
-    std::size_t slash = host.find('/', pos);
-    if (slash == std::string::npos) slash = host.size();
-    const std::string_view name(host.data() + pos, slash - pos);
-    if (!name.empty()) {
-      path += previous.empty() ? '\\' : tovrel_platform::ProgramPathSeparatorAfter(previous);
-      previous = tovrel_platform::IsValidUtf8(name) ? Utf8ToCp932(name) : std::string(name);
-      path += previous;
-    }
-    pos = slash + 1;
-  }
-  if (path.empty()) path = "\\";
-  return path;
-}
 
 // Copies a result the Windows way: the length without the terminator when it fits, else
 // the size the buffer needs, terminator included.
@@ -51,7 +29,9 @@ DWORD CopyResult(const std::string& text, DWORD bufferLength, char* buffer) {
 std::string CurrentProgramDirectory() {
   const std::string host = tovrel_platform::CurrentHostDirectory();
   if (host.empty()) return std::string();
-  return ProgramPathOfHostPath(host);
+  // The folder the game sits in is the user's: its names are kept as the host has them
+  // where CP932 cannot hold them, so that the path leads back to it (HostPath).
+  return tovrel_platform::ProgramPathOfHostPath(host);
 }
 
 // Names compare the way Windows compares them: ignoring case, full-width letters too.

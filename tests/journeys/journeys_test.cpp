@@ -440,4 +440,63 @@ TEST_F(JourneyTest, ASecondStartAsksAndTheAnswerHolds) {
   EXPECT_TRUE(WaitFor(Title(kNewGame), "the third player's title after Yes", 60));
 }
 
+// The demo copied into folders of the user's whose names Shift_JIS cannot hold: FREE PLAY's
+// box lists the stage folder and a stage picked by keys plays; F1 saves the replay into
+// the game's replay folder; after a restart REPLAY plays it; the report log is the game
+// folder's and names no failure.
+TEST_F(JourneyTest, TheDemoPlaysFromFoldersShiftJisCannotName) {
+  const std::string folders[] = {
+      std::string(reinterpret_cast<const char*>(u8"José")),
+      std::string(reinterpret_cast<const char*>(u8"Spiele für Jürgen")),
+      // Python's zipfile writes a Japanese game's top folder in these CP437 letters.
+      std::string(reinterpret_cast<const char*>(u8"âWâââôâvâQü[âÇ")),
+  };
+  for (const std::string& folder : folders) {
+    SCOPED_TRACE(folder);
+    const std::string game = Dir() + "/" + folder + "/demo";
+    std::filesystem::create_directories(game);
+    std::filesystem::current_path(game);
+    ForgetDirectoryListings();
+    ASSERT_EQ(WriteDemoGame(), 1);
+
+    const int free = StartPlayer();
+    AttachWindow(free);
+    ASSERT_TRUE(WaitFor(Title(kNewGame), "the title", 60));
+    ASSERT_TRUE(TakeTitleItem(kNewGame, kFreePlay));
+    ASSERT_TRUE(PressUntil("z", Box(), "the stage file box"));
+    ASSERT_TRUE(PressUntil("shift+Tab", FileListFocused(), "the list with the focus"));
+    // In the stage folder: old_ver, then the stages.
+    ASSERT_TRUE(PressUntil("Down", [](const cShot& s) { return FileListRow(s) == 0; }, "the list's first row"));
+    ASSERT_TRUE(MoveTo(FileListRow, 1, "the list's first stage"));
+    const auto playing = [this, free](const cShot&) { return Reached(Trace(free), kStatePlay, 1); };
+    ASSERT_TRUE(PressUntil("Return", playing, "the free stage"));
+    ASSERT_TRUE(PressUntil("F1", Box(), "the replay's save box"));
+    ASSERT_TRUE(PressUntil("Return", Not(Box()), "the stage after the save box"));
+    const std::string replays = folder + "/demo/user_data/rpl4";
+    ASSERT_TRUE(WaitForFile(replays, "the replay folder"));
+    std::vector<std::string> names;
+    for (int wait = 0; wait < 100 && names.empty(); ++wait, usleep(100000))
+      for (const auto& entry : std::filesystem::directory_iterator(game + "/user_data/rpl4"))
+        if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    ASSERT_EQ(names.size(), 1u) << "no replay saved in the game's replay folder";
+    ASSERT_TRUE(Quit(free));
+
+    const int replay = StartPlayer();
+    AttachWindow(replay);
+    ASSERT_TRUE(WaitFor(Title(kNewGame), "the title of the second start", 60));
+    ASSERT_TRUE(TakeTitleItem(kNewGame, kReplay));
+    ASSERT_TRUE(PressUntil("z", Box(), "the replay's open box"));
+    Type(names.front());
+    const auto replaying = [this, replay](const cShot&) { return Entries(Trace(replay), kStateBanner) >= 1; };
+    ASSERT_TRUE(PressUntil("Return", replaying, "the replay after the box"));
+    ASSERT_TRUE(Quit(replay));
+
+    const std::string report = ReadBytes(game + "/Report_Game.txt");
+    EXPECT_EQ(report.rfind("App : ver 811", 0), 0u) << "no report log in the game folder";
+    for (const char* failure : {"読み込めません", "の読み込みに失敗", "使えません", "作成できません"})
+      EXPECT_EQ(report.find(failure), std::string::npos) << report;
+    std::filesystem::current_path(Dir());
+  }
+}
+
 }  // namespace

@@ -1,0 +1,130 @@
+// A game sits in a folder of the user's, named as the user likes: its name and the names
+// above it are the host's and lead back to the same folder, whatever CP932 can hold, while
+// the names inside the game are the game's own (CP932).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/file_browser.h"
+#include "platform/host_files.h"
+#include "platform/shell_files.h"
+#include "tests/platform/platform_test_util.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class UsersFolders : public cTempDirTest {
+ protected:
+  static std::string Current() {
+    char buffer[MAX_PATH];
+    const DWORD length = GetCurrentDirectoryA(MAX_PATH, buffer);
+    return length > 0 && length < MAX_PATH ? std::string(buffer, length) : std::string();
+  }
+  static std::string Full(const char* path) {
+    char buffer[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path, MAX_PATH, buffer, nullptr);
+    return length > 0 && length < MAX_PATH ? std::string(buffer, length) : std::string();
+  }
+};
+
+struct cFolderCase {
+  const char* what;
+  std::string name;      // the folder the game folder sits in (host bytes)
+  bool shownAsItStands;  // valid UTF-8: the box shows the very name
+};
+
+const cFolderCase kFolders[] = {
+    {"a letter with an accent", U8(u8"José"), true},
+    {"blanks and umlauts", U8(u8"Spiele für Jürgen"), true},
+    // Python's zipfile writes a Japanese game's top folder in CP437 letters; its last
+    // letter Ç is C3 87, and 0x87 reads as a CP932 lead byte.
+    {"CP437 letters of CP932 bytes", U8(u8"âWâââôâvâQü[âÇ"), true},
+    {"Japanese that CP932 holds", U8(u8"ゲーム"), true},
+    // CP932 has this wave dash only under another code point.
+    {"a character CP932 writes as another", U8(u8"波〜線"), true},
+    {"bytes that are not UTF-8", "Jos\xE9", false},
+};
+
+// The game folder demo/ below each of those folders: the program's own paths to its files,
+// the start folder of its file boxes, files chosen in and beside it, and what the box
+// shows, all lead to the folders the host has.
+TEST_F(UsersFolders, TheFoldersAboveTheGameAreTheHostsAndLeadBackToThemselves) {
+  for (const cFolderCase& c : kFolders) {
+    SCOPED_TRACE(c.what);
+    const std::string above = Dir() + "/" + c.name;
+    const std::string game = above + "/demo";
+    fs::create_directories(game + "/user_data/rpl4");
+    fs::current_path(game);
+    ForgetDirectoryListings();
+
+    // The current folder and full paths made from it (the report log's, a replay's).
+    const std::string current = Current();
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(HostPath(current), game);
+    const std::string report = Full("Report_Game.txt");
+    EXPECT_EQ(HostPath(report), game + "/Report_Game.txt");
+    FILE* file = OpenFile(report, "wt");
+    ASSERT_NE(file, nullptr) << report;
+    std::fclose(file);
+    EXPECT_TRUE(fs::exists(game + "/Report_Game.txt"));
+    // A missing data folder is copied from the factory copy by full paths.
+    MakeFile(game + "/default/System.dat");
+    char from[MAX_PATH + 1] = {};
+    char to[MAX_PATH + 1] = {};
+    const std::string defaults = Full("default");
+    const std::string data = Full("data\\");
+    ASSERT_LT(defaults.size(), sizeof from - 1);
+    ASSERT_LT(data.size(), sizeof to - 1);
+    defaults.copy(from, defaults.size());
+    data.copy(to, data.size());
+    EXPECT_EQ(PathIsDirectoryA(from), 1);
+    SHFILEOPSTRUCTA copy{nullptr, FO_COPY, from, to, FOF_MULTIDESTFILES | FOF_SILENT | FOF_NOCONFIRMATION, 0, nullptr, nullptr};
+    EXPECT_EQ(SHFileOperationA(&copy), 0);
+    EXPECT_TRUE(fs::exists(game + "/data/System.dat"));
+    // The replay box opens in the folder the proposed full name names.
+    FileBrowserRequest request;
+    request.initialDir = Full("user_data\\rpl4\\");
+    EXPECT_EQ(FileBrowserStartFolder(request), game + "/user_data/rpl4");
+
+    // A file chosen inside the game is named from the game folder; one beside it keeps
+    // the host's names and is found again.
+    std::string program, error;
+    EXPECT_EQ(HostPathToProgramPath(game + "/user_data/rpl4/a.rpl4_811", program, error), 1) << error;
+    EXPECT_EQ(program, "user_data\\rpl4\\a.rpl4_811");
+    MakeFile(above + "/other/b.rpl4_811");
+    ASSERT_EQ(HostPathToProgramPath(above + "/other/b.rpl4_811", program, error), 1) << error;
+    EXPECT_EQ(HostPath(program), above + "/other/b.rpl4_811");
+    EXPECT_EQ(ReadProgramFile(program), "x");
+    // Going up from the game: relative paths through the folder above.
+    EXPECT_EQ(ReadProgramFile("..\\other\\b.rpl4_811"), "x");
+
+    // The box shows the user's folders as the host names them, the game's by the game.
+    if (c.shownAsItStands) {
+      EXPECT_EQ(ShownFolderPath(game + "/user_data/rpl4"), game + "/user_data/rpl4");
+      EXPECT_EQ(ShownFolderPath(above), above);
+      EXPECT_EQ(ShownFileNameIn(Dir(), c.name), c.name);
+    }
+    EXPECT_EQ(ShownFileNameIn(game + "/user_data", "rpl4"), "rpl4");
+    fs::current_path(Dir());
+  }
+}
+
+// Inside the game the names are the game's: one CP932 cannot hold (and no unpacker's form
+// of a CP932 name) is refused, as the program could not name it, in a game under a folder
+// of foreign names too.
+TEST_F(UsersFolders, ANameInsideTheGameThatCp932CannotHoldIsRefused) {
+  const std::string game = Dir() + "/" + U8(u8"José") + "/demo";
+  fs::create_directories(game + "/user_data/rpl4");
+  fs::current_path(game);
+  ForgetDirectoryListings();
+  const std::string chosen = game + "/user_data/rpl4/" + U8(u8"\U0001F600.rpl4_811");
+  std::string program, error;
+  EXPECT_EQ(HostPathToProgramPath(chosen, program, error), 0);
+  EXPECT_FALSE(error.empty());
+  fs::current_path(Dir());
+}
+
+}  // namespace
