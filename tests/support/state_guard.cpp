@@ -86,6 +86,7 @@ std::function<void()> SaveProcess() {
     ResetFrameTiming();
     SetInstanceLockFolder(nullptr);
     EndDiskSpaceSimulation();
+    SetLockTakenHook(nullptr);
     UseNullAudioOutput(false);
     SetMidiSynthOverride(nullptr);
     PublishInputFrame({});
