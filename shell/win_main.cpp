@@ -82,6 +82,12 @@ bool KeepSingleInstance(cInstanceLock& lock) {
     case eTakeOver::kCannotEnd:
       MessageBoxA(nullptr, "プログラムの終了に失敗しました。", kInstanceCaption, MB_OK);
       return false;
+    case eTakeOver::kNotAPlayer:
+      // The lock file names a process that is no player holding the lock: it is left
+      // alone, and this player runs beside whatever holds the lock.
+      WriteReport("二重起動 : ロックファイルのプロセス %ld は実行中のプレイヤーではないため終了しません",
+                  lock.HolderProcess());
+      break;
     case eTakeOver::kTaken:
     case eTakeOver::kNoProcess:  // the other player has no window yet: both run
     case eTakeOver::kStillHeld:  // ended, but its lock outlived the wait: start anyway
