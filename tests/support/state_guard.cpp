@@ -30,6 +30,7 @@
 #include "data/worldmap/world_map.h"
 #include "platform/audio_device.h"
 #include "platform/display_window.h"
+#include "platform/end_signals.h"
 #include "platform/host_files.h"
 #include "platform/input_snapshot.h"
 #include "platform/message_queue.h"
@@ -87,6 +88,7 @@ std::function<void()> SaveProcess() {
     SetInstanceLockFolder(nullptr);
     EndDiskSpaceSimulation();
     SetLockTakenHook(nullptr);
+    ForgetEndSignals();
     UseNullAudioOutput(false);
     SetMidiSynthOverride(nullptr);
     PublishInputFrame({});
