@@ -11,7 +11,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -202,9 +201,8 @@ void LockTaken(const std::string& host) {
 constexpr time_t kUnlockableStaleSeconds = 60 * 60;
 
 bool StaleWithoutLock(const struct stat& info) {
-  const time_t changed = std::max(info.st_mtim.tv_sec, info.st_ctim.tv_sec);
   const time_t now = time(nullptr);
-  return now > changed && now - changed >= kUnlockableStaleSeconds;
+  return now > info.st_mtim.tv_sec && now - info.st_mtim.tv_sec >= kUnlockableStaleSeconds;
 }
 
 // The file at `host` may be replaced between opening it and taking its lock (a clean-up

@@ -3,9 +3,13 @@
 // free stage, the options, and a second start while the game runs.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -390,6 +394,52 @@ TEST_F(JourneyTest, ASecondStartAsksAndTheAnswerHolds) {
   Press("Return");
   ASSERT_TRUE(WaitForProcess(Pid(0), 30).has_value()) << "the first player did not end on Yes";
   EXPECT_TRUE(WaitFor(Title(kNewGame), "the third player's title after Yes", 60));
+}
+
+// (g) Where the game's folder cannot lock files (an NFS mount without its lock service:
+// flock answers ENOLCK, preloaded): the options are saved on leaving their screen, NEW
+// GAME plays, and the close saves the window's record, each without the lock; no
+// temporary file is left, and the report says once that saves go on without the lock.
+TEST_F(JourneyTest, WhereFilesCannotBeLockedTheOptionsAndTheWindowAreSaved) {
+  namespace fs = std::filesystem;
+  // The options file the demo came with, from long ago: its rewrite is seen by its time.
+  const time_t longAgo = std::time(nullptr) - 7200;
+  const timespec times[2] = {{longAgo, 0}, {longAgo, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "user_data/Option.dat", times, 0), 0);
+  const auto modified = [] {
+    struct stat info {};
+    return stat("user_data/Option.dat", &info) == 0 ? info.st_mtim.tv_sec : time_t{0};
+  };
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  StartPlayer({}, {{"LD_PRELOAD", TOVREL_NO_FLOCK},
+                   {"NO_FLOCK_ERRNO", "ENOLCK"},
+                   // The preloaded library comes before the sanitizers' runtime.
+                   {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0"}});
+  AttachWindow();
+  ASSERT_TRUE(WaitFor(Title(kNewGame), "the title", 60));
+  ASSERT_TRUE(TakeTitleItem(kNewGame, kOptions));
+  ASSERT_TRUE(PressUntil("z", Options(0), "the options"));
+  ASSERT_TRUE(MoveTo(OptionsRow, 5, "the back row"));
+  ASSERT_TRUE(PressUntil("z", Title(kOptions), "the title after the options", 2, 10));
+  bool optionsSaved = false;
+  for (int poll = 0; poll < 200 && !optionsSaved; ++poll) {
+    optionsSaved = modified() > longAgo + 3600;
+    if (!optionsSaved) usleep(100000);
+  }
+  EXPECT_TRUE(optionsSaved) << ReportLog();
+  ASSERT_TRUE(TakeTitleItem(kOptions, kNewGame));
+  ASSERT_TRUE(PressUntil("z", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the meadow"));
+  ASSERT_TRUE(Quit());
+  EXPECT_TRUE(fs::exists("user_data/Window.dat")) << ReportLog();
+  cOptionData options;
+  EXPECT_EQ(options.LoadFromFile(kOptionFilePath), 1);
+  EXPECT_EQ(FilesIn(".", ".tmp"), std::vector<std::string>{});
+  const std::string log = ReportLog();
+  const std::string unlocked = "ロックせずに保存します";
+  const std::size_t first = log.find(unlocked);
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(unlocked, first + 1), std::string::npos) << "said more than once: " << log;
+  EXPECT_EQ(log.find("ファイルを作成できません"), std::string::npos) << log;
 }
 
 }  // namespace
