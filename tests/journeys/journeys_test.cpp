@@ -3,12 +3,9 @@
 // free stage, the options, and a second start while the game runs.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -402,14 +399,8 @@ TEST_F(JourneyTest, ASecondStartAsksAndTheAnswerHolds) {
 // temporary file is left, and the report says once that saves go on without the lock.
 TEST_F(JourneyTest, WhereFilesCannotBeLockedTheOptionsAndTheWindowAreSaved) {
   namespace fs = std::filesystem;
-  // The options file the demo came with, from long ago: its rewrite is seen by its time.
-  const time_t longAgo = std::time(nullptr) - 7200;
-  const timespec times[2] = {{longAgo, 0}, {longAgo, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, "user_data/Option.dat", times, 0), 0);
-  const auto modified = [] {
-    struct stat info {};
-    return stat("user_data/Option.dat", &info) == 0 ? info.st_mtim.tv_sec : time_t{0};
-  };
+  // The demo comes without options: the file is the options screen's save.
+  ASSERT_FALSE(fs::exists("user_data/Option.dat"));
   const char* asan = std::getenv("ASAN_OPTIONS");
   StartPlayer({}, {{"LD_PRELOAD", TOVREL_NO_FLOCK},
                    {"NO_FLOCK_ERRNO", "ENOLCK"},
@@ -421,12 +412,7 @@ TEST_F(JourneyTest, WhereFilesCannotBeLockedTheOptionsAndTheWindowAreSaved) {
   ASSERT_TRUE(PressUntil("z", Options(0), "the options"));
   ASSERT_TRUE(MoveTo(OptionsRow, 5, "the back row"));
   ASSERT_TRUE(PressUntil("z", Title(kOptions), "the title after the options", 2, 10));
-  bool optionsSaved = false;
-  for (int poll = 0; poll < 200 && !optionsSaved; ++poll) {
-    optionsSaved = modified() > longAgo + 3600;
-    if (!optionsSaved) usleep(100000);
-  }
-  EXPECT_TRUE(optionsSaved) << ReportLog();
+  EXPECT_TRUE(WaitForFile("user_data/Option.dat", "the options saved")) << ReportLog();
   ASSERT_TRUE(TakeTitleItem(kOptions, kNewGame));
   ASSERT_TRUE(PressUntil("z", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the meadow"));
   ASSERT_TRUE(Quit());
