@@ -68,7 +68,7 @@ TEST_F(UnlockableFilesTest, SavesGoOnWithoutTheLockAndTheCleanUpLeavesWhatMayBeA
     ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status << ": " << output;
     const std::string report = ReadBytes(Dir() + "/Report_Game.txt");
     // The close saved the window's record, through a temporary file of its own.
-    EXPECT_GT(fs::file_size("user_data/Window.dat"), 4u) << report;
+    EXPECT_GT(ReadBytes("user_data/Window.dat").size(), 4u) << report;
     EXPECT_FALSE(fs::exists("user_data/Window.dat.tmp")) << report;
     for (const char* file : old) EXPECT_FALSE(fs::exists(file)) << file;
     EXPECT_EQ(ReadBytes(young), "half") << "a save that may be under way was taken away";
