@@ -18,6 +18,10 @@
 // TOVREL_SCREENS=f,f,...: pictures of those play frames (stage/play_screens.h).
 // A file either names that cannot be used ends the program with code 2 before the game
 // starts.
+//
+// SIGHUP, SIGINT and SIGTERM ask the player to end in order (platform/end_signals.h): one
+// that comes before the game runs ends the player with code 0 and nothing half written,
+// one that comes later runs the close sequence, as the window's close button does.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -28,7 +32,9 @@
 #include "app/frame_timing.h"
 #include "frontend/play_services_install.h"
 #include "frontend/scene_install.h"
+#include "platform/end_signals.h"
 #include "platform/file_browser.h"
+#include "platform/main_loop.h"
 #include "platform/tool_socket.h"
 #include "platform/win_window.h"
 #include "shell/win_main.h"
@@ -80,6 +86,7 @@ bool ReadUnpaced() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  CatchEndSignals();
   int nFrames = 0;
   if (!ReadFrameLimit(nFrames) || !ReadUnpaced()) return 2;
   SetFrameLimit(nFrames);
@@ -100,5 +107,6 @@ int main(int argc, char** argv) {
   const char* tool = std::getenv(kToolSocketVariable);
   const int nCmdShow = tool != nullptr && tool[0] != '\0' ? kTestPlayShowCommand : SW_SHOWNORMAL;
   const std::string cmdLine = CommandLineStagePath(JoinArguments(argc, argv));
+  if (TerminationRequested()) return 0;
   return WinMain(nullptr, nullptr, cmdLine.c_str(), nCmdShow);
 }

@@ -194,18 +194,49 @@ FILE* OpenRegularFile(const std::string& host, const char* mode, HOSTFILEKIND& r
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+enum class eLock { kTaken, kBusy, kFailed, kUnsupported };
+
+// Errors by which a file system says it cannot lock at all: NFS without its lock service
+// (ENOLCK), FUSE file systems without locks (EOPNOTSUPP, ENOSYS). Not a lock held by anyone.
+bool CannotLockHere(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS; }
+
+eLock TryLockNow(int fd) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return eLock::kTaken;
+  if (errno == EWOULDBLOCK) return eLock::kBusy;
+  return CannotLockHere(errno) ? eLock::kUnsupported : eLock::kFailed;
+}
+
 // Takes the exclusive lock of `fd`, trying again every few milliseconds for at most
 // `waitMs` while another process holds it. A lock that never comes free (a player
 // stopped in the middle of a save) makes the caller give up rather than hang.
-bool LockWithin(int fd, int waitMs) {
+eLock LockWithin(int fd, int waitMs) {
   constexpr int kNapMs = 5;
   for (int waited = 0;; waited += kNapMs) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno != EWOULDBLOCK && errno != EINTR) return false;
-    if (waited >= waitMs) return false;
+    const eLock result = TryLockNow(fd);
+    if (result != eLock::kBusy && !(result == eLock::kFailed && errno == EINTR)) return result;
+    if (waited >= waitMs) return eLock::kBusy;
     const timespec nap{0, kNapMs * 1000000L};
     nanosleep(&nap, nullptr);
   }
+}
+
+void (*g_LockTakenHook)(const std::string&) = nullptr;
+
+void LockTaken(const std::string& host) {
+  if (g_LockTakenHook != nullptr) g_LockTakenHook(host);
+}
+
+// Where the file system cannot lock, nothing tells a save under way from the leftover of a
+// killed one but time: a save writes its temporary file from start to end and renames it
+// at once, so a file that nothing has changed for an hour is no save's any more. The hour
+// leaves room for a file server's clock that differs from this machine's and for a server
+// that stalls a while; a leftover kept meanwhile costs nothing, as the next save of its
+// file writes over it. A time in the future (a clock that differs the other way) is young.
+constexpr time_t kUnlockableStaleSeconds = 60 * 60;
+
+bool StaleWithoutLock(const struct stat& info) {
+  const time_t now = time(nullptr);
+  return now > info.st_mtim.tv_sec && now - info.st_mtim.tv_sec >= kUnlockableStaleSeconds;
 }
 
 // The file at `host` may be replaced between opening it and taking its lock (a clean-up
@@ -213,15 +244,18 @@ bool LockWithin(int fd, int waitMs) {
 // path still names the file locked. A few rounds settle any such race.
 constexpr int kLockRounds = 8;
 
-FILE* CreateLockedHostFile(const std::string& host, int waitMs) {
+FILE* CreateLockedHostFile(const std::string& host, int waitMs, bool& unlocked) {
   for (int round = 0; round < kLockRounds; ++round) {
     const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
     struct stat held {}, named {};
-    if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || !LockWithin(fd, waitMs)) {
+    const eLock lock = fstat(fd, &held) == 0 && S_ISREG(held.st_mode) ? LockWithin(fd, waitMs) : eLock::kFailed;
+    if (lock != eLock::kTaken && lock != eLock::kUnsupported) {
       close(fd);
       return nullptr;
     }
+    unlocked = lock == eLock::kUnsupported;
+    if (!unlocked) LockTaken(host);
     if (lstat(host.c_str(), &named) != 0 || !SameFile(held, named)) {
       close(fd);
       continue;
@@ -236,6 +270,16 @@ FILE* CreateLockedHostFile(const std::string& host, int waitMs) {
   return nullptr;
 }
 
+// Opened for writing: on NFS an exclusive lock needs a file open for writing. A file the
+// user may not write (a save never makes one) is opened for reading, where it can be
+// locked on every other file system.
+int OpenForRemoval(const std::string& host) {
+  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const int fd = open(host.c_str(), O_WRONLY | kFlags);
+  if (fd >= 0 || errno != EACCES) return fd;
+  return open(host.c_str(), O_RDONLY | kFlags);
+}
+
 eUnlockedRemoval RemoveUnlockedHostFile(const std::string& host) {
   for (int round = 0; round < kLockRounds; ++round) {
     struct stat named {};
@@ -246,19 +290,29 @@ eUnlockedRemoval RemoveUnlockedHostFile(const std::string& host) {
       if (unlink(host.c_str()) == 0) return eUnlockedRemoval::kRemoved;
       return errno == ENOENT ? eUnlockedRemoval::kAbsent : eUnlockedRemoval::kFailed;
     }
-    const int fd = open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = OpenForRemoval(host);
     if (fd < 0) {
       if (errno == ENOENT || errno == ELOOP) continue;  // gone or replaced meanwhile: look again
       return eUnlockedRemoval::kFailed;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const bool inUse = errno == EWOULDBLOCK;
-      close(fd);
-      return inUse ? eUnlockedRemoval::kInUse : eUnlockedRemoval::kFailed;
+    struct stat held {};
+    switch (fstat(fd, &held) == 0 ? TryLockNow(fd) : eLock::kFailed) {
+      case eLock::kTaken:
+        LockTaken(host);
+        break;
+      case eLock::kUnsupported:
+        if (StaleWithoutLock(held)) break;
+        close(fd);
+        return eUnlockedRemoval::kUnlockable;
+      case eLock::kBusy:
+        close(fd);
+        return eUnlockedRemoval::kInUse;
+      case eLock::kFailed:
+        close(fd);
+        return eUnlockedRemoval::kFailed;
     }
     // Under the lock, no save writes this file: remove it, if the path still names it.
-    struct stat held {};
-    const bool same = fstat(fd, &held) == 0 && lstat(host.c_str(), &named) == 0 && SameFile(held, named);
+    const bool same = lstat(host.c_str(), &named) == 0 && SameFile(held, named);
     const bool removed = same && unlink(host.c_str()) == 0;
     close(fd);
     if (removed) return eUnlockedRemoval::kRemoved;
@@ -279,10 +333,13 @@ bool EndsWithIgnoringCase(const std::string& name, std::string_view suffix) {
 
 }  // namespace
 
-FILE* CreateLockedFile(std::string_view programPath, int waitMs) {
+FILE* CreateLockedFile(std::string_view programPath, int waitMs, bool* unlocked) {
+  if (unlocked != nullptr) *unlocked = false;
   if (programPath.empty()) return nullptr;
   const ResolvedPath path = Resolve(programPath);
-  FILE* file = CreateLockedHostFile(path.host, waitMs);
+  bool withoutLock = false;
+  FILE* file = CreateLockedHostFile(path.host, waitMs, withoutLock);
+  if (unlocked != nullptr) *unlocked = file != nullptr && withoutLock;
   Forget(path.parentKey);
   return file != nullptr ? tovrel_platform::WrapForSimulatedDisk(file, "wb") : nullptr;
 }
@@ -316,6 +373,8 @@ std::vector<std::string> RemoveUnlockedFilesEndingIn(std::string_view programFol
   if (!removed.empty()) tovrel_platform::ForgetAllDirectoryListings();
   return removed;
 }
+
+void SetLockTakenHook(void (*hook)(const std::string& hostPath)) { g_LockTakenHook = hook; }
 
 std::string HostPath(std::string_view programPath) { return Resolve(programPath).host; }
 

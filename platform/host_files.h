@@ -45,19 +45,22 @@ int RemoveFile(std::string_view programPath);
 // can share a game folder, so a temporary file found there may be one that another player
 // is writing right now: a save holds an exclusive lock (flock) on its temporary file from
 // its creation to its rename, and a clean-up removes only a file whose lock it can take
-// without waiting.
+// without waiting. Where the file system cannot lock at all (NFS without its lock service,
+// some FUSE file systems), saves go on without the lock, as they did before there was one.
 
 // Creates (or empties) `programPath` for writing, never through a link, and holds an
 // exclusive lock on it until the file is closed. Null when it cannot be made, or when
 // another process keeps it locked for longer than `waitMs` milliseconds (a save of the
-// same file under way in another player).
-FILE* CreateLockedFile(std::string_view programPath, int waitMs);
+// same file under way in another player). Where the file system cannot lock, the file is
+// made without the lock and `unlocked`, when given, is set.
+FILE* CreateLockedFile(std::string_view programPath, int waitMs, bool* unlocked = nullptr);
 
 enum class eUnlockedRemoval {
-  kRemoved,  // it was there and is gone
-  kAbsent,   // nothing there
-  kInUse,    // another process holds it locked: left alone
-  kFailed,   // it could not be removed (a folder, or no right to)
+  kRemoved,     // it was there and is gone
+  kAbsent,      // nothing there
+  kInUse,       // another process holds it locked: left alone
+  kFailed,      // it could not be removed (a folder, or no right to)
+  kUnlockable,  // the file system cannot lock it, and it is too young to be known stale: left
 };
 // Removes a file that no process holds locked. Something other than a regular file is
 // removed as RemoveFile removes it (a link, never its target; a folder stays).
@@ -65,6 +68,11 @@ eUnlockedRemoval RemoveUnlockedFile(std::string_view programPath);
 // The same for every name in the folder `programFolder` that ends in `suffix` (ASCII,
 // without regard to case). Returns the program paths (CP932) of the files removed.
 std::vector<std::string> RemoveUnlockedFilesEndingIn(std::string_view programFolder, std::string_view suffix);
+
+// Test seam: called with the host path each time CreateLockedFile or a removal above has
+// just taken the lock of a file, before it looks whether the path still names the file it
+// locked (another process may have put a file of its own there meanwhile). Null: none.
+void SetLockTakenHook(void (*hook)(const std::string& hostPath));
 
 // Flushes a file written through OpenFile to the disk. 1 on success.
 int SyncFile(FILE* file);

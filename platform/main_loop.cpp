@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/display_window.h"
+#include "platform/end_signals.h"
 #include "platform/display_window_sdl.h"
 #include "platform/input_snapshot.h"
 #include "platform/message_queue.h"
@@ -132,7 +133,7 @@ void RequestTermination() {
   WakeMainLoop();
 }
 
-bool TerminationRequested() { return g_bTerminationRequested.load(); }
+bool TerminationRequested() { return g_bTerminationRequested.load() || EndSignalArrived(); }
 
 void BeginMainLoop() {
   // The window's close button ends the program through WM_CLOSE, not through SDL_QUIT,
@@ -156,10 +157,16 @@ void EndMainLoop() {
   // close on the loop's first turn; once the loop has ended, the run is over.
   g_bTerminationRequested.store(false);
   g_bCloseOwed.store(false);
+  ForgetEndSignals();
   CloseInputDevices();
 }
 
 void PumpMainWindowEvents(int waitMs) {
+  // A signal to end (platform/end_signals.h) is the main window's close, as SDL_QUIT is.
+  if (TakeEndSignal()) {
+    g_bTerminationRequested.store(true);
+    ToMainWindow(WM_CLOSE, 0, 0);
+  }
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
     // No window, so no events: only the queue can wake the loop.
     if (waitMs > 0) Sleep(1);

@@ -8,7 +8,8 @@
 // What becomes of SDL's events (the display window's, handed to the main window's
 // procedure at once, as the system sends them):
 //   the close request                                    WM_CLOSE
-//   SDL_QUIT (SIGTERM, SIGINT), also when a box took it  WM_CLOSE
+//   SDL_QUIT, also when a box took it                    WM_CLOSE
+//   SIGHUP, SIGINT, SIGTERM (platform/end_signals.h)     WM_CLOSE
 //   the window moved                                     WM_MOVE (client origin)
 //   its size changed                                     WM_SIZE (client size)
 //   uncovered                                            WM_PAINT
@@ -28,8 +29,8 @@ void EndMainLoop();
 // now on ends at once, and the main loop's next turn sends WM_CLOSE, so that the program
 // closes in order. Any thread.
 void RequestTermination();
-// Whether the program was asked to end (by RequestTermination or SDL_QUIT) since the last
-// EndMainLoop.
+// Whether the program was asked to end (by RequestTermination, SDL_QUIT or a signal to
+// end) since the last EndMainLoop.
 bool TerminationRequested();
 
 // One turn. With waitMs > 0 and no SDL event waiting, first blocks until one arrives, a

@@ -217,9 +217,10 @@ bool ForTheUi(const SDL_Event& event, const cFrameHandlers& handlers) {
 }
 
 void PumpEvents(const cFrameHandlers& handlers) {
-  // A request to end the program (SDL_QUIT: SIGTERM or SIGINT) closes this box and every
-  // box opened after it, and the main loop then closes the program in order; a box that
-  // swallowed it would leave the player running until it is killed without its close steps.
+  // A request to end the program (SDL_QUIT, or SIGHUP, SIGINT or SIGTERM) closes this box
+  // and every box opened after it, and the main loop then closes the program in order; a
+  // box that swallowed it would leave the player running until it is killed without its
+  // close steps.
   if (TerminationRequested()) {
     Terminate(handlers);
     return;

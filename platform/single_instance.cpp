@@ -5,13 +5,16 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string>
 
 #include "platform/cp932.h"
 #include "platform/win_time.h"
@@ -65,6 +68,65 @@ bool UsableRuntimeFolder(const char* folder) {
   struct stat info {};
   return lstat(folder, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
          (info.st_mode & 0777) == 0700;
+}
+
+// Whether process `pid` holds the flock of the file `fd` is open on, as the kernel's lock
+// table (/proc/locks) says: one line per lock, "N: FLOCK ADVISORY WRITE pid maj:min:inode
+// start end", lines of waiters marked "->". The table shows each holder's pid as this
+// process's namespace sees it, so a pid recorded in another namespace matches nobody.
+// The inode alone is compared, not the device: stacked file systems (overlayfs) give stat
+// and the lock table different device numbers for one file, and the pid is compared too.
+bool HoldsLockOf(long pid, int fd) {
+  struct stat held {};
+  if (fstat(fd, &held) != 0) return false;
+  FILE* table = std::fopen("/proc/locks", "re");
+  if (table == nullptr) return false;
+  bool holds = false;
+  char line[256];
+  while (!holds && std::fgets(line, sizeof line, table) != nullptr) {
+    char kind[16] = {}, mode[16] = {};
+    long owner = 0;
+    unsigned major = 0, minor = 0;
+    unsigned long inode = 0;
+    if (std::strstr(line, "->") != nullptr) continue;
+    if (std::sscanf(line, "%*d: %15s %*15s %15s %ld %x:%x:%lu", kind, mode, &owner, &major, &minor, &inode) != 6)
+      continue;
+    holds = std::strcmp(kind, "FLOCK") == 0 && std::strcmp(mode, "WRITE") == 0 && owner == pid &&
+            inode == static_cast<unsigned long>(held.st_ino);
+  }
+  std::fclose(table);
+  return holds;
+}
+
+// Whether process `pid` runs the program this process runs: the same file, by device and
+// inode, as /proc shows their executables (a player of another build, or one whose file
+// was replaced since it started, is not taken for one).
+bool RunsThisProgram(long pid) {
+  struct stat own {}, other {};
+  const std::string exe = "/proc/" + std::to_string(pid) + "/exe";
+  return stat("/proc/self/exe", &own) == 0 && stat(exe.c_str(), &other) == 0 && own.st_dev == other.st_dev &&
+         own.st_ino == other.st_ino;
+}
+
+// A handle on the process as it is now (pidfd), so that the kill reaches the process that
+// was looked at and never one that took its id after it ended. -1 where the kernel has
+// none; the id is then used as it stands.
+int OpenProcessHandle(long pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
+int KillProcess(long pid, int handle) {
+#ifdef SYS_pidfd_send_signal
+  if (handle >= 0) return static_cast<int>(syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0));
+#else
+  (void)handle;
+#endif
+  return kill(static_cast<pid_t>(pid), SIGKILL);
 }
 
 }  // namespace
@@ -135,9 +197,26 @@ long cInstanceLock::HolderProcess() const {
 eTakeOver cInstanceLock::TakeOver(int waitMs) {
   if (m_nFd < 0) return eTakeOver::kCannotEnd;
   if (m_bHeld) return eTakeOver::kTaken;
+  // The holder may have ended since Acquire looked.
+  if (TryLock(m_nFd)) {
+    m_bHeld = true;
+    ForgetRecordedProcess(m_nFd);
+    return eTakeOver::kTaken;
+  }
   const long pid = HolderProcess();
   if (pid == 0) return eTakeOver::kNoProcess;
-  if (kill(static_cast<pid_t>(pid), SIGKILL) != 0 && errno != ESRCH) return eTakeOver::kCannotEnd;
+  // The file names a process by its id alone, and an id is used again: after a reboot, or
+  // by a process of another namespace that shares the folder, it names anything. Only a
+  // process that holds this lock and runs this program is the other player; anything else
+  // is left alone, and the lock is not had (both run, as before the other has a window).
+  const int handle = OpenProcessHandle(pid);
+  if (handle < 0 && errno == ESRCH) return eTakeOver::kNotAPlayer;
+  const bool player = HoldsLockOf(pid, m_nFd) && RunsThisProgram(pid);
+  const int killed = player ? KillProcess(pid, handle) : 0;
+  const int error = errno;
+  if (handle >= 0) close(handle);
+  if (!player) return eTakeOver::kNotAPlayer;
+  if (killed != 0 && error != ESRCH) return eTakeOver::kCannotEnd;
   // The kernel frees the lock when the ended process's files are closed: poll for it
   // rather than sleep the whole wait.
   const DWORD start = timeGetTime();

@@ -4,8 +4,9 @@
 // mode 0700, else in a folder of the user's own ($XDG_CACHE_HOME/tovrel or
 // ~/.cache/tovrel, mode 0700), never in a folder that every user shares. The holder
 // writes its process id into the file once its window exists, so that a second player
-// asked to take over can end it. The lock goes with the process: a player that dies
-// leaves no stale lock behind.
+// asked to take over can end it; it ends that process only when it is a player of this
+// program holding the lock. The lock goes with the process: a player that dies leaves no
+// stale lock behind.
 #include <string>
 
 enum class eInstanceLock {
@@ -17,6 +18,8 @@ enum class eInstanceLock {
 enum class eTakeOver {
   kTaken,          // the other player has ended and this process holds the lock
   kNoProcess,      // the holder has not recorded a process yet (its window does not exist)
+  kNotAPlayer,     // the process recorded is not a player of this program holding the lock
+                   // (its id was used again, or names a process of another namespace): left
   kCannotEnd,      // the holder's process cannot be ended
   kStillHeld,      // it was ended, but the lock was not free within the wait
 };
@@ -35,7 +38,8 @@ class cInstanceLock {
   // The process id the holder recorded; 0 when none is recorded.
   long HolderProcess() const;
   // Ends the holder's recorded process and takes the lock as soon as it is free, waiting
-  // at most `waitMs` milliseconds. Needs a file opened by Acquire.
+  // at most `waitMs` milliseconds. Only a process that holds the lock and runs this very
+  // program is ended. Needs a file opened by Acquire.
   eTakeOver TakeOver(int waitMs = 500);
   // Lets the lock go and closes the file (the file itself stays).
   void Release();

@@ -82,6 +82,12 @@ bool KeepSingleInstance(cInstanceLock& lock) {
     case eTakeOver::kCannotEnd:
       MessageBoxA(nullptr, "プログラムの終了に失敗しました。", kInstanceCaption, MB_OK);
       return false;
+    case eTakeOver::kNotAPlayer:
+      // The lock file names a process that is no player holding the lock: it is left
+      // alone, and this player runs beside whatever holds the lock.
+      WriteReport("二重起動 : ロックファイルのプロセス %ld は実行中のプレイヤーではないため終了しません",
+                  lock.HolderProcess());
+      break;
     case eTakeOver::kTaken:
     case eTakeOver::kNoProcess:  // the other player has no window yet: both run
     case eTakeOver::kStillHeld:  // ended, but its lock outlived the wait: start anyway
@@ -114,6 +120,14 @@ bool CreateMainWindow() {
 
 // The X server went away under the running player: the line is the last the log gets.
 void ReportDisplayLost() { WriteReport("Xサーバとの接続が切れました！プログラムを終了します。"); }
+
+// A request to end the program (a signal to end, or a box's close by one) that came
+// before the game runs ends the start-up there, with nothing written but the log.
+bool EndAskedBeforeTheGame() {
+  if (!TerminationRequested()) return false;
+  WriteReport("終了の要求を受けたため、ゲームを始めずに終了します");
+  return true;
+}
 
 // A WM_QUIT that did not come through the close sequence leaves threads running; they
 // must not draw into a display that GameEnd releases.
@@ -205,11 +219,12 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
   // wait for them (the start-up frees them again when the music is off).
   PreloadMidiSynth();
   WriteSystemReport();
+  if (EndAskedBeforeTheGame()) return 0;
 
   g_bTestPlay = nCmdShow == kTestPlayShowCommand ? 1 : 0;
   // Held until the end of WinMain; released on every way out.
   cInstanceLock instance;
-  if (!KeepSingleInstance(instance)) return 0;
+  if (!KeepSingleInstance(instance) || EndAskedBeforeTheGame()) return 0;
 
   g_hInstance = hInstance;
   EndProgramOnDisplayLoss(ReportDisplayLost);
@@ -222,7 +237,8 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
   instance.RecordProcess();
   if (g_bTestPlay) NotifyTestPlayStart(g_MainWnd.GetHandle());
 
-  if (!GameInit(lpCmdLine != nullptr ? lpCmdLine : "", nCmdShow)) {
+  if (EndAskedBeforeTheGame() || !GameInit(lpCmdLine != nullptr ? lpCmdLine : "", nCmdShow) ||
+      EndAskedBeforeTheGame()) {
     GameEnd();
     if (g_bTestPlay) NotifyTestPlayEnd(g_MainWnd.GetHandle(), 0);
     return 0;

@@ -1,5 +1,6 @@
 #include "data/record/data_file.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -99,6 +100,14 @@ constexpr const char* kStaleTempRemoved = "%s : 保存の途中で残った一�
 // gives up: a save takes far less, and a player stopped in the middle must not hang this one.
 constexpr int kTempLockWaitMs = 2000;
 
+// The report says once per run that saves go on without their lock.
+std::atomic<bool> g_bToldSavesUnlocked{false};
+
+void TellSavesUnlocked(const std::string& temp) {
+  if (g_bToldSavesUnlocked.exchange(true)) return;
+  WriteReport("%s : このファイルシステムではファイルをロックできないため、ロックせずに保存します", temp.c_str());
+}
+
 }  // namespace
 
 int RemoveStaleTempFile(const std::string& name) {
@@ -109,6 +118,9 @@ int RemoveStaleTempFile(const std::string& name) {
       return 1;
     case eUnlockedRemoval::kInUse:
       WriteReport("%s : 他のプレイヤーが保存中の一時ファイルのため削除しません", temp.c_str());
+      return 0;
+    case eUnlockedRemoval::kUnlockable:
+      WriteReport("%s : ロックできないファイルシステムのため、保存中でないと分かるまで一時ファイルを残します", temp.c_str());
       return 0;
     default:
       return 0;  // none there (or a folder, which no save makes)
@@ -127,7 +139,9 @@ int WriteFileAtomically(const std::string& name, const std::vector<std::uint8_t>
   // that this save writes a file of its own rather than through whatever stands there.
   RemoveStaleTempFile(name);
   // Locked from here to the rename, so that no clean-up takes it from under this save.
-  FILE* out = CreateLockedFile(temp, kTempLockWaitMs);
+  bool unlocked = false;
+  FILE* out = CreateLockedFile(temp, kTempLockWaitMs, &unlocked);
+  if (unlocked) TellSavesUnlocked(temp);
   if (!out) {
     WriteReport("%s : ファイルを作成できません", name.c_str());
     return 0;

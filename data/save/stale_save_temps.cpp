@@ -26,4 +26,7 @@ void RemoveStaleSaveTemps() {
   // Replays have names of their own, so their folder is looked through for the replays
   // of this version (the only ones this player writes).
   RemoveStaleTempFilesIn(kReplayFolder, ".rpl4_" + std::to_string(g_nDataVersion));
+  // Rankings are named after their stages, one folder per play mode.
+  for (PATHINDEX folder : {PATH_RANKING_STORY, PATH_RANKING_CHALLENGE, PATH_RANKING_FREE})
+    RemoveStaleTempFilesIn(g_PathTable[folder], std::string(".") + g_ExtTable[EXT_RANKING]);
 }

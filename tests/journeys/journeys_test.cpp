@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -497,6 +498,41 @@ TEST_F(JourneyTest, TheDemoPlaysFromFoldersShiftJisCannotName) {
       EXPECT_EQ(report.find(failure), std::string::npos) << report;
     std::filesystem::current_path(Dir());
   }
+}
+
+// (g) Where the game's folder cannot lock files (an NFS mount without its lock service:
+// flock answers ENOLCK, preloaded): the options are saved on leaving their screen, NEW
+// GAME plays, and the close saves the window's record, each without the lock; no
+// temporary file is left, and the report says once that saves go on without the lock.
+TEST_F(JourneyTest, WhereFilesCannotBeLockedTheOptionsAndTheWindowAreSaved) {
+  namespace fs = std::filesystem;
+  // The demo comes without options: the file is the options screen's save.
+  ASSERT_FALSE(fs::exists("user_data/Option.dat"));
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  StartPlayer({}, {{"LD_PRELOAD", TOVREL_NO_FLOCK},
+                   {"NO_FLOCK_ERRNO", "ENOLCK"},
+                   // The preloaded library comes before the sanitizers' runtime.
+                   {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0"}});
+  AttachWindow();
+  ASSERT_TRUE(WaitFor(Title(kNewGame), "the title", 60));
+  ASSERT_TRUE(TakeTitleItem(kNewGame, kOptions));
+  ASSERT_TRUE(PressUntil("z", Options(0), "the options"));
+  ASSERT_TRUE(MoveTo(OptionsRow, 5, "the back row"));
+  ASSERT_TRUE(PressUntil("z", Title(kOptions), "the title after the options", 2, 10));
+  EXPECT_TRUE(WaitForFile("user_data/Option.dat", "the options saved")) << ReportLog();
+  ASSERT_TRUE(TakeTitleItem(kOptions, kNewGame));
+  ASSERT_TRUE(PressUntil("z", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the meadow"));
+  ASSERT_TRUE(Quit());
+  EXPECT_TRUE(fs::exists("user_data/Window.dat")) << ReportLog();
+  cOptionData options;
+  EXPECT_EQ(options.LoadFromFile(kOptionFilePath), 1);
+  EXPECT_EQ(FilesIn(".", ".tmp"), std::vector<std::string>{});
+  const std::string log = ReportLog();
+  const std::string unlocked = "ロックせずに保存します";
+  const std::size_t first = log.find(unlocked);
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(unlocked, first + 1), std::string::npos) << "said more than once: " << log;
+  EXPECT_EQ(log.find("ファイルを作成できません"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -315,4 +317,64 @@ TEST_F(HostFiles, OpenFileWritesLikeFopen) {
   std::fclose(file);
   EXPECT_EQ(ReadBytes("out.txt"), "New+more");
   EXPECT_EQ(OpenFile("out.txt", "q"), nullptr);  // not a mode
+}
+
+namespace {
+
+// Another player at work: on the first lock taken, the file that stood at the path is
+// gone (that player's clean-up removed it) and a new one of that player's stands there,
+// held locked while it writes it when `g_bTheirsLocked`.
+int g_nLocksTaken = 0;
+bool g_bTheirsLocked = false;
+int g_nTheirs = -1;
+
+void AnotherPlayerReplacesTheFile(const std::string& host) {
+  if (g_nLocksTaken++ != 0) return;
+  unlink(host.c_str());
+  g_nTheirs = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (g_nTheirs < 0 || write(g_nTheirs, "theirs", 6) != 6) return;
+  if (g_bTheirsLocked && flock(g_nTheirs, LOCK_EX | LOCK_NB) != 0) ADD_FAILURE() << "their file could not be locked";
+}
+
+}  // namespace
+
+// The file at a temporary file's name can be replaced between the look that opens it and
+// the lock taken on it. A clean-up then leaves the new file, which another player's save
+// holds and writes, rather than remove what it never looked at; a save writes into the
+// file the name stands for, not into the nameless one it locked, whose rename would put
+// the other's file in place of the save.
+TEST_F(HostFiles, AFileReplacedBetweenTheLookAndTheLockIsNotTakenForTheOneLocked) {
+  struct Case {
+    const char* what;
+    bool theirsLocked;
+    std::function<void()> act;
+  } const cases[] = {
+      {"a clean-up", true,
+       [] {
+         EXPECT_EQ(RemoveUnlockedFile("save.dat.tmp"), eUnlockedRemoval::kInUse);
+         EXPECT_EQ(ReadBytes("save.dat.tmp"), "theirs") << "their file was removed";
+       }},
+      {"a save", false,
+       [] {
+         FILE* file = CreateLockedFile("save.dat.tmp", 0);
+         ASSERT_NE(file, nullptr);
+         std::fputs("mine", file);
+         std::fflush(file);
+         EXPECT_EQ(ReadBytes("save.dat.tmp"), "mine") << "written into a file the name no longer names";
+         std::fclose(file);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeFile("save.dat.tmp", "left by a killed save");
+    g_nLocksTaken = 0;
+    g_bTheirsLocked = c.theirsLocked;
+    SetLockTakenHook(AnotherPlayerReplacesTheFile);
+    c.act();
+    SetLockTakenHook(nullptr);
+    EXPECT_GE(g_nLocksTaken, 1) << "the seam was never reached";
+    if (g_nTheirs >= 0) close(g_nTheirs);
+    g_nTheirs = -1;
+    std::filesystem::remove("save.dat.tmp");
+  }
 }

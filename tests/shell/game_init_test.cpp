@@ -275,15 +275,20 @@ TEST_F(GameInitTest, TheDemoGameStartsAtItsTitleWithEverythingLoaded) {
 }
 
 // A player killed while it saved leaves the save's temporary file beside the file; the
-// next start removes each of those, replays' among them, and touches nothing else.
+// next start removes each of those, replays' and rankings' among them, and touches
+// nothing else.
 TEST_F(GameInitTest, AStartRemovesTheTemporaryFilesOfKilledSavesAndNothingElse) {
   FreshGame();
   const char* const left[] = {"user_data/story/Story02.dat.tmp", "user_data/story/Story99.dat.tmp",
                               "user_data/challenge/Challenge.dat.tmp", "user_data/Option.dat.tmp",
                               "user_data/Window.dat.tmp",
                               "user_data/rpl4/meadow__2026__12_12__10_00.rpl4_811.tmp",
-                              "user_data/rpl4/Meadow (2).RPL4_811.tmp"};
+                              "user_data/rpl4/Meadow (2).RPL4_811.tmp",
+                              "user_data/free/meadow.rkg.tmp", "user_data/story/meadow_c003_1.rkg.tmp",
+                              "user_data/challenge/c01.RKG.tmp"};
   const char* const kept[] = {"user_data/story/Story02.dat", "user_data/story/Story100.dat.tmp",
+                              "user_data/free/meadow.rkg", "user_data/free/meadow.rkg.old.tmp",
+                              "user_data/rpl4/meadow.rkg.tmp",
                               "user_data/story/notes.tmp", "user_data/story/Story02.tmp",
                               "user_data/rpl4/meadow__2026__12_12__10_00.rpl4_811",
                               "user_data/rpl4/old.rpl4_172.tmp", "user_data/rpl4/notes.tmp",
@@ -301,6 +306,7 @@ TEST_F(GameInitTest, AStartRemovesTheTemporaryFilesOfKilledSavesAndNothingElse) 
   for (const char* file : kept) EXPECT_TRUE(fs::exists(file)) << file;
   EXPECT_TRUE(ReportSays("Story02.dat.tmp")) << Report();
   EXPECT_TRUE(ReportSays("meadow__2026__12_12__10_00.rpl4_811.tmp")) << Report();
+  EXPECT_TRUE(ReportSays("meadow.rkg.tmp")) << Report();
 }
 
 TEST_F(GameInitTest, WithoutASoundServerTheGameStartsSilentlyAndSaysSo) {

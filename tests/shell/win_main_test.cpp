@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -487,6 +489,98 @@ TEST_F(WinMainTest, ASecondPlayerAsksAndEndsTheFirstOnlyWhenToldTo) {
     }
     close(first.out);
     close(second.out);
+  }
+}
+
+// A process started for a test: `args` run with nothing inherited but the environment.
+pid_t StartProgram(const std::vector<std::string>& args) {
+  const pid_t pid = ForkTiedToParent();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+bool Runs(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
+
+void End(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+// The lock file names a process by its id alone, and ids are used again (after a reboot,
+// or by a process of another namespace sharing the folder). Yes to the question ends only
+// a player of this program that holds the lock: a process the file names that is anything
+// else lives on, as does whatever holds the lock, and the asker starts beside them.
+TEST_F(WinMainTest, YesEndsNoProcessTheLockFileNamesThatIsNotAPlayerHoldingTheLock) {
+  const std::string helper = TOVREL_SECOND_PLAYER;
+  const std::string elsewhere = Dir() + "/elsewhere";
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+  cInstanceLock probe;
+  ASSERT_EQ(probe.Acquire("ゲーム"), eInstanceLock::kTaken);
+  const std::string lockFile = probe.Path();
+  probe.Release();
+  struct Case {
+    const char* name;
+    // Starts what holds the lock; the process the file is to name is started by `named`
+    // (none: the holder itself).
+    std::function<pid_t(std::vector<cChild>&)> holder;
+    std::function<pid_t(std::vector<cChild>&)> named;
+  };
+  const auto playerHolding = [&](std::vector<cChild>& children) {
+    children.push_back(Spawn({helper, "hold"}, Dir()));
+    return ReadLine(children.back().out) == "ready" ? children.back().pid : -1;
+  };
+  const Case cases[] = {
+      {"an unrelated process", playerHolding,
+       [](std::vector<cChild>&) { return StartProgram({"/bin/sleep", "1000"}); }},
+      {"a player holding the lock of another folder", playerHolding,
+       [&](std::vector<cChild>& children) {
+         children.push_back(Spawn({helper, "hold"}, elsewhere));
+         return ReadLine(children.back().out) == "ready" ? children.back().pid : -1;
+       }},
+      {"an unrelated process that holds the lock",
+       [&](std::vector<cChild>&) {
+         const pid_t pid = StartProgram({"/usr/bin/flock", "--no-fork", "--exclusive", lockFile, "/bin/sleep", "1000"});
+         for (int i = 0; i < 1000; ++i) {
+           cInstanceLock look;
+           if (look.Acquire("ゲーム") == eInstanceLock::kHeldByAnother) return pid;
+           usleep(10000);
+         }
+         return pid_t{-1};
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<cChild> children;
+    const pid_t holder = c.holder(children);
+    ASSERT_GT(holder, 0);
+    const pid_t named = c.named ? c.named(children) : holder;
+    ASSERT_GT(named, 0);
+    {
+      std::ofstream file(lockFile, std::ios::binary | std::ios::trunc);
+      file << named << "\n";
+    }
+    cChild second = Spawn({helper, "run", "yes"}, Dir());
+    ASSERT_GT(second.pid, 0);
+    const std::string said = ReadAll(second.out);
+    int status = 0;
+    ASSERT_EQ(waitpid(second.pid, &status, 0), second.pid);
+    close(second.out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(said.rfind("box 二重起動\n", 0), 0u) << said;
+    EXPECT_NE(said.find("lock held"), std::string::npos) << said;
+    EXPECT_TRUE(Runs(named)) << "the process the lock file names was ended";
+    EXPECT_TRUE(Runs(holder)) << "the holder of the lock was ended";
+    End(named);
+    if (holder != named) End(holder);
+    for (const cChild& child : children) close(child.out);
   }
 }
 

@@ -30,6 +30,7 @@
 #include "data/worldmap/world_map.h"
 #include "platform/audio_device.h"
 #include "platform/display_window.h"
+#include "platform/end_signals.h"
 #include "platform/host_files.h"
 #include "platform/input_snapshot.h"
 #include "platform/message_queue.h"
@@ -86,6 +87,8 @@ std::function<void()> SaveProcess() {
     ResetFrameTiming();
     SetInstanceLockFolder(nullptr);
     EndDiskSpaceSimulation();
+    SetLockTakenHook(nullptr);
+    ForgetEndSignals();
     UseNullAudioOutput(false);
     SetMidiSynthOverride(nullptr);
     PublishInputFrame({});

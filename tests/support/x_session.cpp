@@ -41,7 +41,7 @@ std::string CommandOutput(const std::string& command) {
 }
 
 pid_t StartProcess(const std::vector<std::string>& args, const std::map<std::string, std::string>& overrides,
-                   const std::string& outputPath) {
+                   const std::string& outputPath, int signalAtStart) {
   std::map<std::string, std::string> entries;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     const std::string text = *entry;
@@ -66,6 +66,13 @@ pid_t StartProcess(const std::vector<std::string>& args, const std::map<std::str
     dup2(out, 1);
     dup2(out, 2);
     close(out);
+  }
+  if (signalAtStart != 0) {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, signalAtStart);
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    raise(signalAtStart);
   }
   execvpe(argv[0], argv.data(), envp.data());
   _exit(127);

@@ -20,9 +20,11 @@ std::string CommandOutput(const std::string& command);
 // A process started with `args` (looked up on the PATH) under this process's environment
 // with `overrides` over it (an empty value removes the entry); its standard output and
 // error go to `outputPath`. It is killed when this program ends, however it ends
-// (ForkTiedToParent). The process id, or -1 when the fork failed.
+// (ForkTiedToParent). With `signalAtStart`, that signal is sent to it before it runs the
+// program, blocked so that it waits for the program to take it (as if it came in the
+// program's first instant). The process id, or -1 when the fork failed.
 pid_t StartProcess(const std::vector<std::string>& args, const std::map<std::string, std::string>& overrides,
-                   const std::string& outputPath);
+                   const std::string& outputPath, int signalAtStart = 0);
 
 // Waits up to `seconds` for the process; its wait status, or nothing when it had not ended
 // in time (it is killed then).
