@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/ogg_pages.h"
 
 namespace {
@@ -82,4 +83,4 @@ BENCHMARK(BM_SeparateRepeatedSerialNumbers)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
