@@ -237,6 +237,11 @@ void RememberUnzipName(const std::string& onDisk, std::string_view cp932) {
   g_remembered.emplace(onDisk, std::string(cp932));
 }
 
+void ForgetUnzipNames() {
+  std::lock_guard<std::mutex> lock(g_rememberedLock);
+  g_remembered.clear();
+}
+
 bool ProgramNameOfHostName(std::string_view onDisk, std::string& cp932) {
   cp932.clear();
   if (RememberedName(std::string(onDisk), cp932)) return true;

@@ -46,6 +46,9 @@ std::string AsciiFoldKey(std::string_view text);
 // the file box shows the name the game uses rather than a guess (see Cp932NameOfUnzipName).
 void RememberUnzipName(const std::string& onDisk, std::string_view cp932);
 
+// Forgets every name remembered so far, as a new process starts (the tests' state guard).
+void ForgetUnzipNames();
+
 // The program's name (CP932) of a name on disk, as the game names it: a name on disk in
 // UTF-8 converted; else its CP437 reading undone; a name of raw CP932 bytes as it stands;
 // unzip's form through what the program has asked for, else as Cp932NameOfUnzipName

@@ -36,6 +36,7 @@
 #include "platform/midi_synth.h"
 #include "platform/simulated_disk.h"
 #include "platform/single_instance.h"
+#include "platform/unpacked_names.h"
 #include "platform/win_time.h"
 #include "platform/win_window.h"
 
@@ -86,6 +87,7 @@ std::function<void()> SaveProcess() {
     ResetFrameTiming();
     SetInstanceLockFolder(nullptr);
     EndDiskSpaceSimulation();
+    tovrel_platform::ForgetUnzipNames();
     UseNullAudioOutput(false);
     SetMidiSynthOverride(nullptr);
     PublishInputFrame({});
