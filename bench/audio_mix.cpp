@@ -204,8 +204,5 @@ int main(int argc, char** argv) {
     if (!path.empty() && path[0] != '/') path = std::filesystem::current_path().string() + "/" + path;
     WriteWave(path.c_str());
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv);
 }

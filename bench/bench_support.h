@@ -1,8 +1,9 @@
 #pragma once
 // Shared by the benchmarks; header-only, since every bench/*.cpp is a program of its own:
-// the clock, the mean time of one call, and the plain read of a file that loads are
-// measured against. A benchmark's temporary folder is the tests' cTempFolder
-// (tests/support/temp_dir.h).
+// the programs' main, the clock, the mean time of one call, and the plain read of a file
+// that loads are measured against. A benchmark's temporary folder is the tests'
+// cTempFolder (tests/support/temp_dir.h), the runtime folder of a player it starts the
+// tests' cRuntimeFolder (tests/support/runtime_folder.h).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +11,40 @@
 #include <ctime>
 #include <string>
 #include <vector>
+
+// The display reporter Google Benchmark would use (the format its flags ask for), noting
+// the runs that reported an error.
+class cErrorNotingReporter : public benchmark::BenchmarkReporter {
+ public:
+  cErrorNotingReporter() : m_Shown(benchmark::CreateDefaultDisplayReporter()) {}
+  bool ReportContext(const Context& context) override { return m_Shown->ReportContext(context); }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.error_occurred) ++m_nErrors;
+    m_Shown->ReportRuns(runs);
+  }
+  void Finalize() override { m_Shown->Finalize(); }
+  int Errors() const { return m_nErrors; }
+
+ private:
+  benchmark::BenchmarkReporter* m_Shown;  // Google Benchmark's own, kept by it
+  int m_nErrors = 0;
+};
+
+// The main of every benchmark program: Google Benchmark's own, except that a run that
+// reported an error (SkipWithError: the work failed, nothing was measured) makes the
+// program exit with 1, so that CTest's brief run of each program does not pass a
+// benchmark that measured nothing.
+inline int RunBenchmarks(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  cErrorNotingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  if (reporter.Errors() == 0) return 0;
+  std::fprintf(stderr, "%d benchmark run(s) reported an error: nothing was measured there\n", reporter.Errors());
+  return 1;
+}
 
 // The whole of a file (a host path) read into memory with fopen and fread: the floor a
 // load is measured against. Empty when the file cannot be read.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/checked_access.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -78,4 +79,4 @@ BENCHMARK(BM_Scattered<SumScatteredChecked>)->Name("Scattered/Checked");
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

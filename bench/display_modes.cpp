@@ -8,6 +8,12 @@
 // "ratio_to_d3d32" is each mode's cost over that of windowed Direct3D at 32 bits; every
 // mode should stay within 2.
 //
+// A run counts only when the player played: it exits with 0 and its trace (written in
+// every run, a line a frame, alike in every mode) holds each frame the run was given. A
+// player that ends at once (it found another player's instance lock, or is no player)
+// would otherwise report frames of almost no cost. Each run has a runtime folder of its
+// own, so that no player of the user, nor another benchmark's or test's, holds its lock.
+//
 // "--player=PATH" measures another build of the player (an earlier one, to compare);
 // "--smoke" plays 60 frames once per mode, only to see that every mode runs (CTest).
 //
@@ -31,6 +37,8 @@
 #include "data/system/system_ini_keys.h"
 #include "demo/demo_game.h"
 #include "demo/demo_stage.h"
+#include "tests/support/play_harness.h"
+#include "tests/support/runtime_folder.h"
 #include "tests/support/temp_dir.h"
 #include "writers/game_writer.h"
 #include "writers/system_ini_writer.h"
@@ -64,13 +72,32 @@ void WriteInputScript(const std::string& path) {
   for (int round = 0; round < 20; ++round) out << "3 0 2\n57 0 0\n";
 }
 
-// Processor seconds of one run of the player in the game folder, or -1.
+constexpr const char* kTraceFile = "trace.jsonl";
+
+// True when the trace of a run holds its frames: nFrames lines of the play scene, numbered
+// from 0, as the player writes them.
+bool TraceHoldsFrames(const std::string& folder, int nFrames) {
+  std::ifstream in(folder + "/" + kTraceFile);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    cTraceFrame frame;
+    std::string error;
+    if (!ParseTraceLine(line, frame, error) || frame.nFrame != n) return false;
+    ++n;
+  }
+  return n == nFrames;
+}
+
+// Processor seconds of one run of the player in the game folder, or -1 when it did not
+// play the frames.
 double PlayerCpuSeconds(const std::string& folder, int nFrames) {
+  const cRuntimeFolder runtime;
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
     if (entry.rfind("TOVREL_", 0) != 0 && entry.rfind("SDL_VIDEODRIVER=", 0) != 0 &&
-        entry.rfind("SDL_AUDIODRIVER=", 0) != 0)
+        entry.rfind("SDL_AUDIODRIVER=", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
       env.push_back(entry);
   }
   env.push_back("SDL_VIDEODRIVER=dummy");
@@ -78,7 +105,11 @@ double PlayerCpuSeconds(const std::string& folder, int nFrames) {
   env.push_back("TOVREL_UNPACED=1");
   env.push_back("TOVREL_SEED=7");
   env.push_back("TOVREL_INPUT=input.txt");
+  env.push_back(std::string("TOVREL_TRACE=") + kTraceFile);
   env.push_back("TOVREL_FRAMES=" + std::to_string(nFrames));
+  env.push_back(runtime.Entry());
+  std::error_code ignored;
+  std::filesystem::remove(folder + "/" + kTraceFile, ignored);
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -98,6 +129,7 @@ double PlayerCpuSeconds(const std::string& folder, int nFrames) {
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  if (!TraceHoldsFrames(folder, nFrames)) return -1;
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
@@ -183,8 +215,5 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Iterations(g_nRounds)
       ->Unit(benchmark::kMicrosecond);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv);
 }

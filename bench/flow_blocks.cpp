@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "data/database/database.h"
 #include "data/flow/condition.h"
 #include "data/flow/movement_block.h"
@@ -103,4 +104,4 @@ BENCHMARK(BM_CreateAndReadEdMove);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

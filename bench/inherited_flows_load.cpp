@@ -138,4 +138,4 @@ BENCHMARK(BM_LoadInheritingStage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

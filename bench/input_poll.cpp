@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "media/input/input.h"
 #include "media/input/key_config.h"
 #include "platform/input_snapshot.h"
@@ -108,4 +109,4 @@ BENCHMARK(BM_PublishKeyboard);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

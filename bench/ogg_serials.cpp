@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/audio_mixer.h"
 #include "platform/host_files.h"
 #include "platform/ogg_pages.h"
@@ -117,4 +118,4 @@ BENCHMARK(BM_LoadRefusesManyStreamBeginnings)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "data/palette/palette.h"
 
 namespace {
@@ -58,4 +59,4 @@ BENCHMARK(BM_ReadInheritingCommonPalette);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

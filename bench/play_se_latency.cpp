@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/main_window_handle.h"
+#include "bench/bench_support.h"
 #include "media/sound/sound.h"
 #include "platform/message_queue.h"
 #include "shell/game_requests.h"
@@ -86,4 +87,4 @@ BENCHMARK(BM_ConditionVariablePingPong)->Unit(benchmark::kMicrosecond)->UseRealT
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

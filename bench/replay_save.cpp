@@ -127,4 +127,4 @@ BENCHMARK(BM_SaveReplayOfInheritingStage)->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

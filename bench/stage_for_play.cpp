@@ -99,4 +99,4 @@ BENCHMARK(BM_LoadStageForPlay)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

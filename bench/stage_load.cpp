@@ -112,4 +112,4 @@ BENCHMARK(BM_LoadCommonPalette)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

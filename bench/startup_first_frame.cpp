@@ -11,7 +11,8 @@
 // path side by side. It reports the time to the first frame and of the whole run (to the
 // end of the close sequence), the processor time of all threads, the resident memory at the
 // first frame and the peak, and for the large SoundFont each time as a ratio to the small
-// one's. A SoundFont that is not installed is skipped with a line that names it.
+// one's. A SoundFont that is not installed is an error that names it (scripts/setup.sh
+// installs both). Each start's instance lock is in a runtime folder of the benchmark's own.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -36,6 +37,7 @@
 #include "shell/scene_factory.h"
 #include "shell/stand_in_scenes.h"
 #include "shell/win_main.h"
+#include "tests/support/runtime_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -55,8 +57,9 @@ class cTimingScene : public cScene {
 };
 cScene* TimingCreator(int type) { return type == SCENE_TITLE ? new cTimingScene() : CreateStandInScene(type); }
 
-// One start of the player in a child process; seconds to its first frame, or -1.
-double StartOnce(const std::string& gameFolder) {
+// One start of the player in a child process, its instance lock in `runtimeFolder`;
+// seconds to its first frame, or -1.
+double StartOnce(const std::string& gameFolder, const std::string& runtimeFolder) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   const pid_t pid = fork();
@@ -64,7 +67,7 @@ double StartOnce(const std::string& gameFolder) {
     close(fds[0]);
     if (chdir(gameFolder.c_str()) != 0) _exit(1);
     ForgetDirectoryListings();
-    SetInstanceLockFolder(gameFolder.c_str());
+    SetInstanceLockFolder(runtimeFolder.c_str());
     SetSceneCreator(TimingCreator);
     SetFrameLimit(1);
     g_StartTime = Now();
@@ -84,13 +87,14 @@ double StartOnce(const std::string& gameFolder) {
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
   cTempFolder folder("tovrel_bench_start_");
+  const cRuntimeFolder runtime;
   if (!WriteDemoGame()) {
     state.SkipWithError("the demo game could not be written");
     return;
   }
   double whole = 0;
   for (auto _ : state) {
-    const double seconds = StartOnce(folder.Dir());
+    const double seconds = StartOnce(folder.Dir(), runtime.Dir());
     if (seconds < 0) {
       state.SkipWithError("the player did not reach its first frame");
       return;
@@ -141,11 +145,11 @@ cScene* MusicTimingCreator(int type) {
   return type == SCENE_TITLE ? new cMusicTimingScene() : CreateStandInScene(type);
 }
 
-// One unpaced start with music on the given SoundFont; the child's figures, its peak
-// resident memory in megabytes in `peakMb` and the processor time of all its threads in
-// `cpuSeconds`.
-cMusicRun StartWithMusic(const std::string& gameFolder, const std::string& soundFont, double* peakMb,
-                         double* cpuSeconds) {
+// One unpaced start with music on the given SoundFont, the instance lock in
+// `runtimeFolder`; the child's figures, its peak resident memory in megabytes in `peakMb`
+// and the processor time of all its threads in `cpuSeconds`.
+cMusicRun StartWithMusic(const std::string& gameFolder, const std::string& runtimeFolder,
+                         const std::string& soundFont, double* peakMb, double* cpuSeconds) {
   cMusicRun run;
   int fds[2];
   if (pipe(fds) != 0) return run;
@@ -154,7 +158,7 @@ cMusicRun StartWithMusic(const std::string& gameFolder, const std::string& sound
     close(fds[0]);
     if (chdir(gameFolder.c_str()) != 0) _exit(1);
     ForgetDirectoryListings();
-    SetInstanceLockFolder(gameFolder.c_str());
+    SetInstanceLockFolder(runtimeFolder.c_str());
     SetMidiSoundFontPath(soundFont);
     SetFramesUnpaced(true);
     SetSceneCreator(MusicTimingCreator);
@@ -184,10 +188,11 @@ double g_SmallCpu = 0;
 
 void BM_StartUpWithMusic(benchmark::State& state, const char* soundFont, bool small) {
   if (!std::filesystem::exists(soundFont)) {
-    state.SkipWithError((std::string("SoundFont not installed, skipped: ") + soundFont).c_str());
+    state.SkipWithError((std::string("SoundFont not installed (scripts/setup.sh installs it): ") + soundFont).c_str());
     return;
   }
   cTempFolder folder("tovrel_bench_music_");
+  const cRuntimeFolder runtime;
   if (!WriteDemoGame()) {
     state.SkipWithError("the demo game could not be written");
     return;
@@ -200,7 +205,7 @@ void BM_StartUpWithMusic(benchmark::State& state, const char* soundFont, bool sm
   for (auto _ : state) {
     double peakMb = 0;
     double cpuSeconds = 0;
-    const cMusicRun run = StartWithMusic(folder.Dir(), soundFont, &peakMb, &cpuSeconds);
+    const cMusicRun run = StartWithMusic(folder.Dir(), runtime.Dir(), soundFont, &peakMb, &cpuSeconds);
     if (run.dFirstFrame < 0 || run.dWhole < 0) {
       state.SkipWithError("the player did not reach its first frame");
       return;
@@ -247,8 +252,5 @@ BENCHMARK_CAPTURE(BM_StartUpWithMusic, large_FluidR3_GM, kLargeSoundFont, false)
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(argc, argv);
 }

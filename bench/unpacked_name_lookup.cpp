@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/cp932.h"
 #include "platform/host_files.h"
 #include "platform/unpacked_names.h"
@@ -80,4 +81,4 @@ BENCHMARK(BM_ReadListing)->Arg(static_cast<int>(eForm::kUtf8))->Arg(static_cast<
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "data/save/progress.h"
 #include "data/worldmap/world_map.h"
 
@@ -97,4 +98,4 @@ BENCHMARK(BM_ReadSave);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

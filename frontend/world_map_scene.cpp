@@ -108,6 +108,9 @@ const cInput& MenuInput() {
 
 }  // namespace
 
+int WorldMapSpriteCount() { return s_nSpriteCount; }
+void SetWorldMapSpriteCount(int nCount) { s_nSpriteCount = nCount; }
+
 cSceneWorldMap::cSceneWorldMap()
     : m_pfnState{&cSceneWorldMap::FadeIn, &cSceneWorldMap::Walk, &cSceneWorldMap::Confirm, &cSceneWorldMap::FadeOut} {
   m_nState = -1;

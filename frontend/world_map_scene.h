@@ -17,6 +17,12 @@ class cInput;
 class cWorld;
 class cWorldStage;
 
+// The counter of the cursor sprite's walk (two frames of 40 draws each), kept from one
+// entry of the scene to the next as the map's picture is; read and put back by the tests'
+// state guard.
+int WorldMapSpriteCount();
+void SetWorldMapSpriteCount(int nCount);
+
 class cSceneWorldMap : public cScene {
  public:
   // The states, indices of the state table.

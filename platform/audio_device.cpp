@@ -68,7 +68,12 @@ cAudioOpenResult OpenAudioOutput() {
   // No sound server and no card: the dummy driver keeps the program's timing and state
   // as they would be with sound.
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+  const bool bStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  // The driver is chosen as the subsystem starts. Left in place, the hint would keep every
+  // later opening of the output in this process on the dummy driver, without trying a
+  // device again.
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (bStarted) {
     g_Device = OpenDevice();
     if (g_Device != 0) {
       g_Output = eAudioOutput::kDummy;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs every test program of a build folder whole, as one process, with its tests in an
-# order shuffled by one seed: a test that leaves something behind that another test meets
-# fails here, where ctest (a process per test) never shows it. The seed is printed;
-# TOVREL_SHUFFLE_SEED=N repeats a run. The programs run side by side, at most `jobs` at a
-# time, each in the folder ctest starts it in; a failing program's output is printed.
+# order shuffled by one seed, twice over in that process (the second pass in another
+# order): a test that leaves something behind that another test meets, or that only a
+# fresh process lets pass, fails here, where ctest (a process per test) never shows it.
+# The seed is printed; TOVREL_SHUFFLE_SEED=N repeats a run. The programs run side by side,
+# at most `jobs` at a time, each in the folder ctest starts it in; a failing program's
+# output is printed.
 #   scripts/shuffled_tests.sh [build folder] [jobs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +25,7 @@ done
 run() {
   local name=$1 start status=0
   start=$(date +%s)
-  (cd "$dir/tests" && exec "./$name" --gtest_shuffle "--gtest_random_seed=$seed") > "$logs/$name.log" 2>&1 || status=$?
+  (cd "$dir/tests" && exec "./$name" --gtest_shuffle "--gtest_random_seed=$seed" --gtest_repeat=2) > "$logs/$name.log" 2>&1 || status=$?
   echo "$name: exit $status, $(( $(date +%s) - start )) s"
   return "$status"
 }

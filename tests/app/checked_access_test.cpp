@@ -131,6 +131,9 @@ TEST_F(CheckedAccessTest, ListFallsBackToTheDefaultElementNotTheFirst) {
   EXPECT_EQ(fallback.value, 77);
   EXPECT_EQ(Report(), "err L[5] ( 2 , 8 )\r\nerr L[-1] ( 0 , 8 )\r\n");
   EXPECT_EQ(Closes(), 2);
+  // The default element of the test's own type lives as long as the process: put back as
+  // the test found it, so that a run of the test again in this process finds it fresh.
+  fallback = Entry{};
 }
 
 TEST_F(CheckedAccessTest, ErrorCheckLogReceivesTheLineOnlyWhenSwitchedOn) {

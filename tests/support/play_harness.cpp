@@ -17,6 +17,7 @@
 
 #include "demo/demo_game.h"
 #include "tests/support/child_process.h"
+#include "tests/support/runtime_folder.h"
 
 extern char** environ;
 
@@ -332,8 +333,11 @@ cPlayResult RunPlayer(const std::string& program, const cPlayRequest& request) {
       {"TOVREL_UNPACED", "1"},
       {"TOVREL_INPUT", kInputFile},
       {"TOVREL_TRACE", kTraceFile},
-      {"XDG_RUNTIME_DIR", folder},
   };
+  // A runtime folder of the run's own: the game's folder may be one the player refuses
+  // (an unpacked zip's, 0755), which would send it to the user's shared lock.
+  const cRuntimeFolder runtime;
+  env.insert(runtime.Variable());
   for (const auto& [key, value] : request.vEnv) env[key] = value;
 
   const pid_t pid = Spawn(program, {request.strStagePath}, folder, PlayerEnvironment(env), folder + "/" + kOutputFile);

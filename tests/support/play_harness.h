@@ -85,8 +85,9 @@ struct cPlayResult {
 std::string InputFileText(const std::vector<cInputSpan>& input);
 
 // Runs `program` (the player) in the current folder on the request: writes the input
-// file, starts the player with the trace switched on and waits for it (killed after the
-// time-out), then reads the trace.
+// file, starts the player with the trace switched on and a runtime folder of its own
+// (tests/support/runtime_folder.h) and waits for it (killed after the time-out), then reads
+// the trace.
 cPlayResult RunPlayer(const std::string& program, const cPlayRequest& request);
 
 // Writes `game` into the current folder over the demo game (which brings System.ini, the

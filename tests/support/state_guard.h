@@ -7,11 +7,12 @@
 // puts each back when it goes: the game's records (system, stage, database, palettes, world
 // map, progress, slots, options, start-up settings, version words), the main thread's
 // message queue and shutdown state, the main window and the windows of the test, the seams
-// tests inject (clock, window metrics, cursor, dialog hooks, lock folder), the environment,
-// the current folder, and through the parts of the layers above the data (sources of their
-// own, compiled into the programs that link those layers: see tests/CMakeLists.txt) the
-// display, fonts, sounds and input, the game manager and its services, and the objects of
-// stage play. Held resources (a display, windows, threads, sounds) are released: no test
+// tests inject (clock, window metrics, cursor, dialog hooks, lock folder), the names of
+// unpacked files the program has asked for, the environment, the current folder, and
+// through the parts of the layers above the data (sources of their own, compiled into the
+// programs that link those layers: see tests/CMakeLists.txt) the display, fonts, sounds and
+// input, the game manager and its services, the objects of stage play, and what the
+// front end's scenes keep between entries. Held resources (a display, windows, threads, sounds) are released: no test
 // holds one from before another.
 #include <functional>
 #include <optional>
@@ -36,7 +37,7 @@ class cStateGuard {
 // The layers a part belongs to: parts are saved from the lowest layer up and put back from
 // the highest down (a scene goes before the display it draws on, the display before the
 // records it read).
-enum class eStateLayer { kData = 0, kMedia = 1, kShell = 2, kGame = 3 };
+enum class eStateLayer { kData = 0, kMedia = 1, kShell = 2, kGame = 3, kFrontend = 4 };
 
 // A part of the state: saves what it covers and returns what puts it back.
 using StatePart = std::function<void()> (*)();
