@@ -21,6 +21,24 @@ int CopyPath(char* dest, const char* text) {
 // is never the trail byte of a double-byte character.
 const char* FindLastDot(const char* path) { return std::strrchr(path, '.'); }
 
+// Where the file name of a path begins, after its last separator; the path itself when it
+// names no folder. Scanned from the start, a double-byte character at a time: 0x5C as a
+// trail byte is not a separator, and a byte before a "\" can be a trail byte in the lead
+// range. A "/" separates as well: a path typed on the command line of this system is
+// written with it, and the file functions take it as a separator; it is never a trail byte.
+const char* FindFileName(const char* path) {
+  const char* name = path;
+  for (const char* p = path; *p != '\0';) {
+    if (IsDBCSChar(p)) {
+      p += 2;
+    } else {
+      if (*p == '\\' || *p == '/') name = p + 1;
+      ++p;
+    }
+  }
+  return name;
+}
+
 }  // namespace
 
 int MakeRelativePath(char* path) {
@@ -52,20 +70,13 @@ int MakeFullPath(char* path) {
 }
 
 void StripDir(char* path) {
-  // Scan from the start, a double-byte character at a time: 0x5C as a trail byte is not
-  // a separator, and a byte before a "\" can be a trail byte in the lead range. A "/"
-  // separates as well: a path typed on the command line of this system is written with
-  // it, and the file functions take it as a separator; it is never a trail byte.
-  const char* name = nullptr;
-  for (const char* p = path; *p != '\0';) {
-    if (IsDBCSChar(p)) {
-      p += 2;
-    } else {
-      if (*p == '\\' || *p == '/') name = p + 1;
-      ++p;
-    }
-  }
-  if (name != nullptr) std::memmove(path, name, std::strlen(name) + 1);
+  const char* name = FindFileName(path);
+  if (name != path) std::memmove(path, name, std::strlen(name) + 1);
+}
+
+std::string GetDirStr(const std::string& path) {
+  const char* text = path.c_str();
+  return std::string(text, static_cast<std::size_t>(FindFileName(text) - text));
 }
 
 int ChangeExt(char* dest, const char* src, const char* ext) {

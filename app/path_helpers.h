@@ -8,6 +8,9 @@ int MakeRelativePath(char* path);
 int MakeRelativePathStr(std::string& path);
 int MakeFullPath(char* path);
 void StripDir(char* path);
+// The folder part of a path with its last separator, as StripDir separates it
+// (data\stg4\ for data\stg4\a.stg4_811); "" for a name without a folder.
+std::string GetDirStr(const std::string& path);
 int ChangeExt(char* dest, const char* src, const char* ext);
 int StripExt(char* path);
 int StripExtStr(std::string& path);

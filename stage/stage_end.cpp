@@ -115,7 +115,13 @@ std::int32_t cSceneGame::GetNextStageFile(std::string& out, std::int32_t n) {
   } else {
     const std::string& name = progress.m_strStageName;
     const std::string base = name.empty() ? name : name.substr(0, name.size() - 1);
-    candidate = base + "-" + std::to_string(n) + "." + ext;
+    // A world-map entry names its stage by the file alone and the map plays it from the
+    // stage folder; the stage name stays as the map names it, for the best scores, the
+    // map's entries and the ranking files. The files of its series lie beside the one
+    // being played, so a name without a folder of its own is looked for in that file's
+    // folder. A name that holds its folder (free play, the challenge list) stands as it is.
+    const std::string folder = GetDirStr(base).empty() ? GetDirStr(g_StageData.m_strPath) : std::string();
+    candidate = folder + base + "-" + std::to_string(n) + "." + ext;
   }
   if (FindLatestFileStr(out, candidate, ext) == 0) {
     out.clear();

@@ -44,6 +44,12 @@ TEST_P(StripDirTable, KeepsTheTextAfterTheLastSeparator) {
   EXPECT_EQ(path.str(), GetParam().expected);
 }
 
+// The folder is exactly the part StripDir takes away, by the same separators.
+TEST_P(StripDirTable, TheFolderIsWhatStripDirTakesAway) {
+  const std::string path = GetParam().path;
+  EXPECT_EQ(GetDirStr(path) + GetParam().expected, path);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Paths, StripDirTable,
     ::testing::Values(StripDirCase{"data\\stg4\\a.stg4_811", "a.stg4_811"}, StripDirCase{"name", "name"},

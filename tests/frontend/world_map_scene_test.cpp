@@ -7,10 +7,13 @@
 #include <filesystem>
 
 #include "data/stage/stage_data.h"
+#include "app/checked_access.h"
 #include "frontend/title_scene.h"
+#include "platform/host_files.h"
 #include "platform/message_queue.h"
 #include "shell/game_mgr.h"
 #include "stage/menu_cursor.h"
+#include "stage/scene_game.h"
 #include "tests/frontend/map_scene_fixture.h"
 
 namespace {
@@ -107,6 +110,64 @@ TEST_F(WorldMapScene, ConfirmingStartsTheStageLoadedIntoThePlayCopy) {
   for (int i = 0; i < 3; ++i) Frame(scene);
   EXPECT_EQ(g_GameMgr.m_nScene, SCENE_GAME);
   EXPECT_EQ(g_GameMgr.m_nPrevScene, SCENE_WORLDMAP);
+}
+
+// A story stage that begins a numbered series: its clear plays the series' next file,
+// which lies beside the first in the stage folder, whether the entry names that folder
+// or only the file; the stage keeps the name the map gives it for its best score.
+TEST_F(WorldMapScene, AClearedStoryStageOfASeriesGoesOnToItsNextFileInTheStageFolder) {
+  for (const char* name : {"castle-1", "castle-2"})
+    std::filesystem::copy_file("data/stg4/stage1.stg4_811", std::string("data/stg4/") + name + ".stg4_811");
+  ForgetDirectoryListings();
+  struct Case {
+    const char* what;
+    const char* entryFile;
+    const char* stageName;
+  } const cases[] = {
+      {"an entry naming the file alone", "castle-1.stg4_811", "castle."},
+      {"an entry naming the stage folder", "data\\stg4\\castle-1.stg4_811", "data\\stg4\\castle."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_Progress.NewGame();
+    g_Progress.m_nMapX = kStartX;
+    g_Progress.m_nMapY = kStartY;
+    g_GameMgr.m_nTitleSel = TITLEITEM_NEWGAME;
+    g_GameMgr.m_nPrevScene = SCENE_TITLE;
+    g_MenuCursor.Reset();
+    cWorldStage& entry = g_WorldMap.m_vWorld[0].m_vStage[0];
+    entry.m_strStageFile = c.entryFile;
+    {
+      S scene;
+      ASSERT_TRUE(RunUntilState(scene, S::STATE_WALK));
+      Press(scene, kDirRight);
+      ASSERT_EQ(scene.m_nState, S::STATE_CONFIRM);
+      Press(scene, kDirUp);
+      Frame(scene, 0, kDecide);
+      ASSERT_EQ(g_GameMgr.m_nNextScene, SCENE_GAME);
+    }
+    ASSERT_EQ(g_StageData.m_strPath, "data\\stg4\\castle-1.stg4_811");
+    cProgress& progress = g_Progress;
+    EXPECT_EQ(progress.m_strStageName, c.stageName);
+    EXPECT_EQ(progress.m_bSeries, 1);
+    progress.m_nScore = 700;
+
+    cSceneGame game;
+    // Sub-stage 2 is played next.
+    game.m_nNextStage = 2;
+    EXPECT_EQ(game.IsLastStage(2), 0);
+    ASSERT_EQ(game.ClearResult(), SCENE_GAME);
+    EXPECT_EQ(g_StageData.m_strPath, "data\\stg4\\castle-2.stg4_811");
+    EXPECT_EQ(progress.m_nSubStage, 2);
+    EXPECT_EQ(CheckedAt(progress.m_ClearFlags, 1), 0);
+    // There is no sub-stage 3: the clear is recorded under the map's name of the stage.
+    game.m_nNextStage = 3;
+    EXPECT_EQ(game.ClearResult(), SCENE_WORLDMAP);
+    EXPECT_EQ(progress.m_strStageName, c.stageName);
+    EXPECT_EQ(CheckedAt(progress.m_ClearFlags, 1), 1);
+    EXPECT_EQ(progress.GetStageScore(progress.m_strRankKey), 700);
+    EXPECT_EQ(g_WorldMap.HasStage(progress.m_strStageName, 0, 0, 0), 1);
+  }
 }
 
 TEST_F(WorldMapScene, AStageFileThatCannotBeLoadedKeepsThePromptAndOnlyStepsBack) {

@@ -155,20 +155,29 @@ TEST_F(StageEndTest, TheNextFileOfASeriesIsItsNewestVersion) {
   MakeFile("data/stg4/other.stg4_003");
   struct Case {
     const char* what;
+    const char* stageName;
+    const char* played;  // the stage file being played
     int series, nextStage;
     const char* nextName;
     int n;
     int expect;
     const char* expectFile;
   } const cases[] = {
-      {"the numbered file", 1, 2, "", 2, 1, "data\\stg4\\s-2.stg4_005"},
-      {"no such number", 1, 3, "", 3, 0, ""},
-      {"a named next stage", 1, 7, "data\\stg4\\other.", 7, 1, "data\\stg4\\other.stg4_003"},
-      {"not a series", 0, 2, "", 2, 0, ""},
-      {"the world cleared", 1, 0, "", 2, 0, ""},
+      {"the numbered file", "data\\stg4\\s.", "data\\stg4\\s-1.stg4_811", 1, 2, "", 2, 1, "data\\stg4\\s-2.stg4_005"},
+      {"no such number", "data\\stg4\\s.", "data\\stg4\\s-1.stg4_811", 1, 3, "", 3, 0, ""},
+      {"a named next stage", "data\\stg4\\s.", "data\\stg4\\s-1.stg4_811", 1, 7, "data\\stg4\\other.", 7, 1,
+       "data\\stg4\\other.stg4_003"},
+      {"not a series", "data\\stg4\\s.", "data\\stg4\\s-1.stg4_811", 0, 2, "", 2, 0, ""},
+      {"the world cleared", "data\\stg4\\s.", "data\\stg4\\s-1.stg4_811", 1, 0, "", 2, 0, ""},
+      // A world-map stage is named by its file alone: its series lies beside the file played.
+      {"a name without its folder", "s.", "data\\stg4\\s-1.stg4_811", 1, 2, "", 2, 1, "data\\stg4\\s-2.stg4_005"},
+      {"a name without its folder, played from the game folder", "s.", "s-1.stg4_811", 1, 2, "", 2, 0, ""},
+      {"a name holding its folder stands as it is", "data\\stg4\\s.", "elsewhere\\s-1.stg4_811", 1, 2, "", 2, 1,
+       "data\\stg4\\s-2.stg4_005"},
   };
-  g_Progress.m_strStageName = "data\\stg4\\s.";
   for (const Case& c : cases) {
+    g_Progress.m_strStageName = c.stageName;
+    g_StageData.m_strPath = c.played;
     g_Progress.m_bSeries = c.series;
     m_pScene->m_nNextStage = c.nextStage;
     m_pScene->m_strNextStage = c.nextName;
