@@ -116,12 +116,10 @@ void LookForWorldStageFiles(const cWorldMap& map) {
       if (std::all_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) continue;
       std::string found;
       if (!FindLatestFileStr(found, WorldStageFilePath(stage), ext)) continue;
-      // The numbered series the stage begins, up to the first number that has no file:
-      // under the names its stage end looks for (cSceneGame::GetNextStageFile, from the
-      // stage name as the map names it), and beside the file found.
-      const std::string named = WorldStageNameOfPath(stage, found);
-      LookForSeriesFiles(named);
-      if (named != found) LookForSeriesFiles(found);
+      // The numbered series the stage begins, up to the first number that has no file,
+      // beside the file found: where its stage end looks for them
+      // (cSceneGame::GetNextStageFile, in the folder of the file being played).
+      LookForSeriesFiles(found);
     }
 }
 
