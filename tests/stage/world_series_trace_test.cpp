@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "data/flow/flow_command_kinds.h"
+#include "app/checked_access.h"
 #include "data/option/option_data.h"
+#include "data/save/play_mode.h"
 #include "data/worldmap/world_map.h"
 #include "demo/demo_game.h"
 #include "demo/demo_stages_more.h"
+#include "stage/ranking.h"
 #include "tests/support/play_harness.h"
 #include "tests/support/temp_dir.h"
 
@@ -61,7 +63,7 @@ class WorldSeriesTraceTest : public cTempDirTest {};
 
 TEST_F(WorldSeriesTraceTest, TheMapsStageNamedByItsFileAloneGoesOnToTheNextFileOfItsSeries) {
   constexpr int kFirstHero = 3;
-  constexpr int kSecondHero = 15;
+  constexpr int kSecondHero = 12;  // its flag three cells on, short of the floor's ditch
   cGameContent game = DemoGameContent();
   for (const cStagePlan& plan : {CastleStage("castle-1", kFirstHero, 0), CastleStage("castle-2", kSecondHero, 3)}) {
     cGameStage& stage = game.Stages.emplace_back();
@@ -98,9 +100,15 @@ TEST_F(WorldSeriesTraceTest, TheMapsStageNamedByItsFileAloneGoesOnToTheNextFileO
   const auto plays = Plays(run);
   ASSERT_EQ(plays.size(), 2u) << "the series did not go on to castle-2\n" << run.strOutput;
   ASSERT_TRUE(Reaches(plays[0], 4)) << "castle-1 was never cleared";
-  EXPECT_LT(plays[0].front()->Player().dX, kSecondHero * kCell);
-  EXPECT_GE(plays[1].front()->Player().dX, kSecondHero * kCell);
+  EXPECT_EQ(plays[1].front()->Player().dX - plays[0].front()->Player().dX, (kSecondHero - kFirstHero) * kCell);
   EXPECT_TRUE(Reaches(plays[1], 4)) << "castle-2 was never cleared";
+
+  // The series' result is ranked under the stage's name as the map gives it.
+  std::string rankingPath;
+  ASSERT_TRUE(GetRankingPath(rankingPath, PLAYMODE_STORY, "castle.", 0, 0, 0));
+  cRankingSet ranking;
+  ASSERT_EQ(ranking.LoadFromFile(rankingPath.c_str()), 1) << rankingPath;
+  EXPECT_EQ(CheckedAt(CheckedAt(ranking.m_vRanking, 0).m_vEntry, 0).m_strName, "SER");
 }
 
 }  // namespace world_series_trace
