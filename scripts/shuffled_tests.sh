@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test program of a build folder whole, as one process, with its tests in an
 # order shuffled by one seed, twice over in that process (the second pass in another
-# order): a test that leaves something behind that another test meets, or that only a
-# fresh process lets pass, fails here, where ctest (a process per test) never shows it.
+# order; the journeys once): a test that leaves something behind that another test meets,
+# or that only a fresh process lets pass, fails here, where ctest (a process per test)
+# never shows it.
 # The seed is printed; TOVREL_SHUFFLE_SEED=N repeats a run. The programs run side by side,
 # at most `jobs` at a time, each in the folder ctest starts it in; a failing program's
 # output is printed.
@@ -25,7 +26,11 @@ done
 run() {
   local name=$1 start status=0
   start=$(date +%s)
-  (cd "$dir/tests" && exec "./$name" --gtest_shuffle "--gtest_random_seed=$seed" --gtest_repeat=2) > "$logs/$name.log" 2>&1 || status=$?
+  # The journeys are walked once here: ctest walks each twice already (on both renderers),
+  # and every step of theirs is a process of its own; a second pass would only add minutes.
+  local repeat=2
+  [ "$name" = tests_journeys ] && repeat=1
+  (cd "$dir/tests" && exec "./$name" --gtest_shuffle "--gtest_random_seed=$seed" "--gtest_repeat=$repeat") > "$logs/$name.log" 2>&1 || status=$?
   echo "$name: exit $status, $(( $(date +%s) - start )) s"
   return "$status"
 }
