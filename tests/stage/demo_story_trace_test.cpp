@@ -79,23 +79,6 @@ std::vector<cInputSpan> WholeStory(int& frames) {
   return s.m_vSpan;
 }
 
-// The plays of a run: the trace's frames split where a play scene starts again (state 0,
-// the fade-in, after any other state).
-std::vector<std::vector<const cTraceFrame*>> Plays(const cPlayResult& run) {
-  std::vector<std::vector<const cTraceFrame*>> plays;
-  int previous = -1;
-  for (const cTraceFrame& frame : run.vFrames) {
-    if (plays.empty() || (frame.nState == 0 && previous != 0)) plays.emplace_back();
-    plays.back().push_back(&frame);
-    previous = frame.nState;
-  }
-  return plays;
-}
-
-bool Reaches(const std::vector<const cTraceFrame*>& play, int state) {
-  return std::any_of(play.begin(), play.end(), [state](const cTraceFrame* f) { return f->nState == state; });
-}
-
 bool Holds(const std::vector<const cTraceFrame*>& play, const char* kind) {
   return std::any_of(play.begin(), play.end(), [kind](const cTraceFrame* f) { return f->Find(kind) != nullptr; });
 }
@@ -134,7 +117,7 @@ TEST_F(DemoStoryTraceTest, TitleMapClearRankingSaveAndContinue) {
   EXPECT_EQ(run.nExitCode, 0) << run.strOutput;
 
   // Two plays: the meadow, cleared and left; after the continue, the hills.
-  const auto plays = Plays(run);
+  const auto plays = run.Plays();
   ASSERT_EQ(plays.size(), 2u) << run.strOutput;
   const auto& meadow = plays[0];
   EXPECT_TRUE(Holds(meadow, "item")) << "the meadow's goal flag";

@@ -42,23 +42,6 @@ cStagePlan CastleStage(const char* name, int heroColumn, std::int32_t nClearKind
   return plan;
 }
 
-// The plays of a run: the trace's frames split where a play scene starts again (state 0,
-// the fade-in, after any other state).
-std::vector<std::vector<const cTraceFrame*>> Plays(const cPlayResult& run) {
-  std::vector<std::vector<const cTraceFrame*>> plays;
-  int previous = -1;
-  for (const cTraceFrame& frame : run.vFrames) {
-    if (plays.empty() || (frame.nState == 0 && previous != 0)) plays.emplace_back();
-    plays.back().push_back(&frame);
-    previous = frame.nState;
-  }
-  return plays;
-}
-
-bool Reaches(const std::vector<const cTraceFrame*>& play, int state) {
-  return std::any_of(play.begin(), play.end(), [state](const cTraceFrame* f) { return f->nState == state; });
-}
-
 class WorldSeriesTraceTest : public cTempDirTest {};
 
 TEST_F(WorldSeriesTraceTest, TheMapsStageNamedByItsFileAloneGoesOnToTheNextFileOfItsSeries) {
@@ -97,7 +80,7 @@ TEST_F(WorldSeriesTraceTest, TheMapsStageNamedByItsFileAloneGoesOnToTheNextFileO
   EXPECT_EQ(run.nExitCode, 0) << run.strOutput;
 
   // Two plays: castle-1, cleared; then castle-2, its hero standing where that file puts him.
-  const auto plays = Plays(run);
+  const auto plays = run.Plays();
   ASSERT_EQ(plays.size(), 2u) << "the series did not go on to castle-2\n" << run.strOutput;
   ASSERT_TRUE(Reaches(plays[0], 4)) << "castle-1 was never cleared";
   EXPECT_EQ(plays[1].front()->Player().dX - plays[0].front()->Player().dX, (kSecondHero - kFirstHero) * kCell);

@@ -1,5 +1,6 @@
 #include "tests/support/play_harness.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -309,6 +310,21 @@ int cPlayResult::FirstPlayIndex() const {
   for (std::size_t i = 0; i < vFrames.size(); ++i)
     if (vFrames[i].nState == 2) return static_cast<int>(i);
   return -1;
+}
+
+std::vector<std::vector<const cTraceFrame*>> cPlayResult::Plays() const {
+  std::vector<std::vector<const cTraceFrame*>> plays;
+  int previous = -1;
+  for (const cTraceFrame& frame : vFrames) {
+    if (plays.empty() || (frame.nState == 0 && previous != 0)) plays.emplace_back();
+    plays.back().push_back(&frame);
+    previous = frame.nState;
+  }
+  return plays;
+}
+
+bool Reaches(const std::vector<const cTraceFrame*>& play, int state) {
+  return std::any_of(play.begin(), play.end(), [state](const cTraceFrame* f) { return f->nState == state; });
 }
 
 std::string InputFileText(const std::vector<cInputSpan>& input) {

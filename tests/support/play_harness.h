@@ -79,7 +79,13 @@ struct cPlayResult {
   // Index in vFrames of the first frame written in the play state: the frame that left
   // the start banner, before any play step ran. -1 when play never began.
   int FirstPlayIndex() const;
+  // The plays of the run: the frames split where a play scene starts again (state 0, the
+  // fade-in, after any other state).
+  std::vector<std::vector<const cTraceFrame*>> Plays() const;
 };
+
+// Whether a play (cPlayResult::Plays) reaches the state.
+bool Reaches(const std::vector<const cTraceFrame*>& play, int state);
 
 // The input file's text for a list of spans.
 std::string InputFileText(const std::vector<cInputSpan>& input);
