@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "platform/display_window.h"
-#include "platform/end_signals.h"
 #include "platform/display_window_sdl.h"
+#include "platform/end_signals.h"
 #include "platform/input_snapshot.h"
 #include "platform/message_queue.h"
 #include "platform/virtual_keys.h"
