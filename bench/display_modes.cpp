@@ -73,20 +73,48 @@ void WriteInputScript(const std::string& path) {
 }
 
 constexpr const char* kTraceFile = "trace.jsonl";
+// What the player printed, and its report log: read back when a run did not play.
+constexpr const char* kOutputFile = "player_output.txt";
+constexpr const char* kReportFile = "Report_Game.txt";
 
-// True when the trace of a run holds its frames: nFrames lines of the play scene, numbered
-// from 0, as the player writes them.
-bool TraceHoldsFrames(const std::string& folder, int nFrames) {
+// Why the last run that did not play did not, for the benchmark's error.
+std::string g_LastFailure;
+
+// The frames the trace of a run holds, numbered from 0 as the player writes them: the
+// count up to the first line that is not the next frame.
+int TracedFrames(const std::string& folder) {
   std::ifstream in(folder + "/" + kTraceFile);
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
     cTraceFrame frame;
     std::string error;
-    if (!ParseTraceLine(line, frame, error) || frame.nFrame != n) return false;
+    if (!ParseTraceLine(line, frame, error) || frame.nFrame != n) break;
     ++n;
   }
-  return n == nFrames;
+  return n;
+}
+
+// The last lines of a file, joined by " | ", or "" when it does not exist.
+std::string LastLines(const std::string& path, std::size_t count) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty()) lines.push_back(line);
+  std::string text;
+  for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
+    text += (text.empty() ? "" : " | ") + lines[i];
+  return text;
+}
+
+// Notes why a run did not play: what ended it, and what the player said.
+void NoteFailure(const std::string& folder, const std::string& what) {
+  g_LastFailure = what;
+  const std::string output = LastLines(folder + "/" + kOutputFile, 3);
+  if (!output.empty()) g_LastFailure += "; it printed: " + output;
+  const std::string report = LastLines(folder + "/" + kReportFile, 3);
+  if (!report.empty()) g_LastFailure += "; its report log ends: " + report;
 }
 
 // Processor seconds of one run of the player in the game folder, or -1 when it did not
@@ -110,6 +138,8 @@ double PlayerCpuSeconds(const std::string& folder, int nFrames) {
   env.push_back(runtime.Entry());
   std::error_code ignored;
   std::filesystem::remove(folder + "/" + kTraceFile, ignored);
+  std::filesystem::remove(folder + "/" + kOutputFile, ignored);
+  std::filesystem::remove(folder + "/" + kReportFile, ignored);
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -117,19 +147,36 @@ double PlayerCpuSeconds(const std::string& folder, int nFrames) {
   std::string stage = GameStagePath(DemoFirstStage().strName);
   char* argv[] = {program.data(), stage.data(), nullptr};
   const pid_t pid = fork();
-  if (pid < 0) return -1;
+  if (pid < 0) {
+    g_LastFailure = "no process could be started";
+    return -1;
+  }
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
-    // The player's own output is not the benchmark's.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr)
-      _exit(127);
+    // The player's own output is not the benchmark's; it is kept to say why a run failed.
+    if (std::freopen(kOutputFile, "w", stdout) == nullptr || dup2(fileno(stdout), 2) < 0) _exit(127);
     execve(argv[0], argv, envp.data());
     _exit(127);
   }
   int status = 0;
   rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  if (!TraceHoldsFrames(folder, nFrames)) return -1;
+  if (wait4(pid, &status, 0, &usage) != pid) {
+    g_LastFailure = "the player could not be waited for";
+    return -1;
+  }
+  if (WIFSIGNALED(status)) {
+    NoteFailure(folder, "the player was ended by signal " + std::to_string(WTERMSIG(status)));
+    return -1;
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    NoteFailure(folder, "the player exited with " + std::to_string(WEXITSTATUS(status)));
+    return -1;
+  }
+  if (const int traced = TracedFrames(folder); traced != nFrames) {
+    NoteFailure(folder, "the player exited with 0 but traced " + std::to_string(traced) + " of " +
+                            std::to_string(nFrames) + " frames");
+    return -1;
+  }
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
@@ -140,7 +187,10 @@ double FrameCpuSeconds(const cDisplayMode& mode) {
   ini[INIKEY_DIRECT3D].m_nValue = mode.bDirect3D;
   ini[INIKEY_WINDOW_MODE].m_nValue = mode.bWindow;
   ini[INIKEY_BPP].m_nValue = mode.nBpp;
-  if (!WriteSystemIni("System.ini", ini)) return -1;
+  if (!WriteSystemIni("System.ini", ini)) {
+    g_LastFailure = "System.ini could not be written";
+    return -1;
+  }
   const std::string folder = std::filesystem::current_path().string();
   // The start-up alone: the cheaper of two runs, as the long run's start-up is taken to
   // be no dearer than that.
@@ -175,15 +225,19 @@ void BM_DemoFrameInMode(benchmark::State& state) {
   }
   WriteInputScript("input.txt");
   const double baseline = BaselineFrameSeconds();
-  if (baseline <= 0) {
-    state.SkipWithError("the player did not play the hills in the baseline mode");
+  // A baseline of zero is a measurement (the short form's few frames can cost less than
+  // the noise of a start-up); only a run that did not play is an error.
+  if (baseline < 0) {
+    const std::string error = "the player did not play the hills in the baseline mode: " + g_LastFailure;
+    state.SkipWithError(error.c_str());
     return;
   }
   double sum = 0;
   for (auto _ : state) {
     const double seconds = FrameCpuSeconds(mode);
     if (seconds < 0) {
-      state.SkipWithError("the player did not play the hills in this mode");
+      const std::string error = "the player did not play the hills in this mode: " + g_LastFailure;
+      state.SkipWithError(error.c_str());
       return;
     }
     sum += seconds;
@@ -191,7 +245,7 @@ void BM_DemoFrameInMode(benchmark::State& state) {
   }
   const double mean = sum / static_cast<double>(state.iterations());
   state.counters["ms_per_frame"] = mean * 1e3;
-  state.counters["ratio_to_d3d32"] = mean / baseline;
+  if (baseline > 0) state.counters["ratio_to_d3d32"] = mean / baseline;
 }
 
 }  // namespace
