@@ -214,6 +214,11 @@ void HostKey(cHostWindow& dialog, int vk, bool down, bool shift) {
       if (HWND button = GetDlgItem(dialog.handle, id)) HostClick(dialog, button);
       else Command(dialog, static_cast<WORD>(id), BN_CLICKED, nullptr);
     }
+  } else if (vk == VK_SPACE && dialog.composition.empty()) {
+    // Space presses the button that has the focus: a push button is clicked, a check box
+    // toggled, a radio button picked. In an edit field it is a typed space.
+    const cHostWindow* focused = Control(dialog.focus);
+    if (focused != nullptr && focused->control.kind != eDialogItemKind::kEdit) HostClick(dialog, dialog.focus);
   } else if (vk == VK_ESCAPE) {
     Command(dialog, IDCANCEL, BN_CLICKED, nullptr);
   }
