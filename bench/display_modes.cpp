@@ -21,6 +21,7 @@
 // 16-bit windowed Direct3D back buffer (A1R5G5B5) is not reached here; 16 and 8 bits run
 // full screen.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -154,7 +155,9 @@ double PlayerCpuSeconds(const std::string& folder, int nFrames) {
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
     // The player's own output is not the benchmark's; it is kept to say why a run failed.
-    if (std::freopen(kOutputFile, "w", stdout) == nullptr || dup2(fileno(stdout), 2) < 0) _exit(127);
+    const int out = open(kOutputFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(127);
+    close(out);
     execve(argv[0], argv, envp.data());
     _exit(127);
   }
