@@ -26,6 +26,8 @@ const cOwnTextPair kTexts[] = {
     {eOwnText::kReplayCountPastEnd, "入力の数がファイルの大きさを超えています", "an input count is larger than the file"},
     {eOwnText::kReplayProgressCutShort, "進行状況の記録が途中で切れています", "the progress record is cut short"},
     {eOwnText::kReplayNoHero, "主人公が配置されていません", "no hero is placed on the stage"},
+    {eOwnText::kReportLogNotCreated, "%s を作成できません！\nゲームのフォルダーに書き込めないため、ゲームを始められません。",
+     "%s cannot be created!\nThe game cannot start, as its folder cannot be written."},
     {eOwnText::kPaletteUnreadable, "%s の読み込みに失敗しました！\nパレットを読み込めません。",
      "%s could not be read!\nThe palette cannot be loaded."},
     {eOwnText::kTransparentUnreadable, "%s の読み込みに失敗しました！\n透過色を設定できません。",

@@ -22,6 +22,7 @@ enum class eOwnText {
   kReplayProgressCutShort,
   kReplayNoHero,
   // Start-up.
+  kReportLogNotCreated,  // "%s" the report log's path
   kPaletteUnreadable,    // "%s" the picture
   kTransparentUnreadable,  // "%s" the picture
   kDigitStrips,

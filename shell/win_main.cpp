@@ -212,7 +212,12 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
   std::strcpy(reportPath, kReportLogName);
   // A folder too deep for an absolute name: the name alone still names the file there.
   if (!MakeFullPath(reportPath)) std::strcpy(reportPath, kReportLogName);
-  if (!OpenReportLog(reportPath)) return 0;
+  if (!OpenReportLog(reportPath)) {
+    // The player does not run without its report log; a game folder it cannot write (a
+    // read-only medium, another user's folder) would otherwise end it without a word.
+    ErrMesBox(OwnText(eOwnText::kReportLogNotCreated, {reportPath}).c_str());
+    return 0;
+  }
   WriteReport("App : ver %s", kDataVersionText);
   // The MIDI synthesiser and its SoundFont load on a thread of their own while the system
   // report measures the processor and the rest starts, so that the first song does not

@@ -31,6 +31,7 @@
 #include "platform/host_files.h"
 #include "platform/message_box.h"
 #include "platform/message_queue.h"
+#include "platform/program_path.h"
 #include "platform/single_instance.h"
 #include "platform/tool_socket.h"
 #include "platform/win_time.h"
@@ -101,12 +102,16 @@ TEST_F(WinMainTest, TheReportLogStartsWithTheVersionAndTheSystemReport) {
   EXPECT_TRUE(LockIsFree());
 }
 
-TEST_F(WinMainTest, AReportLogThatCannotBeMadeEndsTheProgramSilently) {
+// A game folder the player cannot write ends it before anything else, with a box that
+// names the log it could not make: never without a word.
+TEST_F(WinMainTest, AReportLogThatCannotBeMadeEndsTheProgramWithABoxThatSaysWhy) {
   ASSERT_EQ(mkdir("Report_Game.txt", 0700), 0);  // a folder where the file should be
   ForgetDirectoryListings();
   const HWND before = GetMainWindowHandle();
   EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
-  EXPECT_TRUE(boxes.shown.empty());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].text.find(tovrel_platform::ProgramPathOfHostPath(Dir() + "/Report_Game.txt")), std::string::npos)
+      << boxes.shown[0].text;
   EXPECT_EQ(GetMainWindowHandle(), before);  // no window was made
   EXPECT_TRUE(LockIsFree());
 }
