@@ -7,7 +7,7 @@
 // TOVREL_FRAMES=N: the player closes itself after N frames (every frame it runs, those of
 // stage play's pause, ranking and key-wait loops included), through its normal close
 // sequence (runs without a person; with SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy
-// it needs no display and no sound card). An environment variable, not an argument: every
+// it needs no display and no sound card, and without a display it may run unseen). An environment variable, not an argument: every
 // argument is part of the stage path.
 // TOVREL_UNPACED=1: the frames follow one another as fast as they are made instead of at
 // the game's frame rate (runs without a person; play counts frames, not time).
@@ -36,6 +36,7 @@
 #include "platform/file_browser.h"
 #include "platform/main_loop.h"
 #include "platform/tool_socket.h"
+#include "platform/video_start.h"
 #include "platform/win_window.h"
 #include "shell/win_main.h"
 #include "stage/play_screens.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
   int nFrames = 0;
   if (!ReadFrameLimit(nFrames) || !ReadUnpaced()) return 2;
   SetFrameLimit(nFrames);
+  // A run that ends by itself needs nobody to see it: it may run where nothing is shown.
+  if (nFrames > 0) tovrel_platform::AcceptVideoThatShowsNothing();
   std::string error;
   if (!LoadScriptedInputFromEnv(error) || !LoadScriptedSeedFromEnv(error) || !OpenPlayTraceFromEnv(error) ||
       !ReadPlayScreensFromEnv(error)) {

@@ -10,6 +10,7 @@
 
 #include "platform/cp932.h"
 #include "platform/message_queue.h"
+#include "platform/video_start.h"
 #include "platform/win_window.h"
 #include "platform/x11_window.h"
 
@@ -105,7 +106,7 @@ int ShowFrame(const cDisplayFrame& frame) {
 int OpenDisplayWindow(const DisplayWindowOptions& options) {
   g_Display.error.clear();
   if (!g_Display.bVideoInited) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return DisplayWindowFail("SDL_InitSubSystem");
+    if (!tovrel_platform::StartVideo()) return DisplayWindowFail("the video");
     g_Display.bVideoInited = true;
   }
   g_Display.mainThread = std::this_thread::get_id();
@@ -258,7 +259,7 @@ std::string DisplayRendererName() { return g_Display.rendererName; }
 int DisplayRefreshRate() {
   if (g_nRefreshRateOverride > 0) return g_nRefreshRateOverride;
   if (!g_Display.bVideoInited) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 60;
+    if (!tovrel_platform::StartVideo()) return 60;
     g_Display.bVideoInited = true;
   }
   SDL_DisplayMode mode;
@@ -272,7 +273,7 @@ void OverrideDisplayRefreshRate(int hz) { g_nRefreshRateOverride = hz; }
 int DisplayRefreshRateKnown() {
   if (g_nRefreshRateOverride > 0) return 1;
   if (!g_Display.bVideoInited) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+    if (!tovrel_platform::StartVideo()) return 0;
     g_Display.bVideoInited = true;
   }
   SDL_DisplayMode mode;
@@ -283,7 +284,7 @@ int DesktopBitsPerPixel() {
   // Asked at start-up, before the display window exists: the desktop must be read then,
   // or a 16-bit desktop would pass for a 32-bit one and refuse a 16-bit window.
   if (!g_Display.bVideoInited) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 32;
+    if (!tovrel_platform::StartVideo()) return 32;
     g_Display.bVideoInited = true;
   }
   SDL_DisplayMode mode;

@@ -35,6 +35,7 @@
 #include "platform/message_box_keys.h"
 #include "platform/modal_host.h"
 #include "platform/utf8.h"
+#include "platform/video_start.h"
 #include "platform/virtual_key_table.h"
 #include "platform/virtual_keys.h"
 
@@ -71,7 +72,7 @@ bool VideoShowsWindows() {
   if (!IsMainThread()) return false;
   // A box asked before the game's window exists (the second start's question) starts the
   // video itself where there is a display to show it on.
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && DisplayAdvertised()) SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && DisplayAdvertised()) StartVideo();
   const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
   const bool shows = driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
   g_bSeenPossible.store(shows);

@@ -13,6 +13,7 @@
 #include "platform/display_window_sdl.h"
 #include "platform/message_queue.h"
 #include "platform/modal_host.h"
+#include "platform/video_start.h"
 #include "platform/window_class.h"
 #include "platform/window_registry.h"
 
@@ -215,7 +216,7 @@ HWND CreateWindowExA(DWORD, const char* windowName, DWORD style, int x, int y, i
   SetClientFromOuter(window);
   window.bVisible = (style & WS_VISIBLE) != 0;
   // Metrics and the cursor come from the display from now on.
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) SDL_InitSubSystem(SDL_INIT_VIDEO);
+  tovrel_platform::StartVideo();
   tovrel_platform::CanShowOnScreen();  // other threads learn whether boxes can show
   HWND handle = tovrel_platform::AddHostWindow(window);
   SetMainWindowHandle(handle);
