@@ -3,13 +3,13 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <cstring>
 
 #include "platform/display_window.h"
 #include "platform/display_window_sdl.h"
 #include "platform/end_signals.h"
 #include "platform/input_snapshot.h"
 #include "platform/message_queue.h"
+#include "platform/video_start.h"
 #include "platform/virtual_keys.h"
 #include "platform/win_time.h"
 #include "platform/win_window.h"
@@ -51,7 +51,7 @@ LPARAM Pair(int low, int high) {
 
 bool DriverGivesNoFocus() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+  return driver != nullptr && tovrel_platform::DriverShowsNothing(driver);
 }
 
 bool IsApplicationActive() {

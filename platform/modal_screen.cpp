@@ -74,7 +74,7 @@ bool VideoShowsWindows() {
   // video itself where there is a display to show it on.
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && DisplayAdvertised()) StartVideo();
   const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
-  const bool shows = driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+  const bool shows = driver != nullptr && !DriverShowsNothing(driver);
   g_bSeenPossible.store(shows);
   return shows;
 }

@@ -11,10 +11,6 @@ namespace {
 
 std::atomic<bool> g_bShowingNothingAccepted{false};
 
-bool ShowsNothing(const char* driver) {
-  return SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0;
-}
-
 // Whether the video driver hint (SDL_VIDEODRIVER: one name or a list separated by commas)
 // names the driver.
 bool Named(const char* driver) {
@@ -32,11 +28,15 @@ bool Named(const char* driver) {
 
 }  // namespace
 
+bool DriverShowsNothing(const char* driver) {
+  return SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0;
+}
+
 bool StartVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || !ShowsNothing(driver) || Named(driver) || g_bShowingNothingAccepted.load()) return true;
+  if (driver == nullptr || !DriverShowsNothing(driver) || Named(driver) || g_bShowingNothingAccepted.load()) return true;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   constexpr const char* kNoDisplay = "no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY names one)";
   // Said once on the terminal too: the boxes that follow are the game's own words.

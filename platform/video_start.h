@@ -13,6 +13,9 @@ namespace tovrel_platform {
 // True when the video runs (already, or started now).
 bool StartVideo();
 
+// Whether the driver draws nowhere: SDL's dummy and offscreen drivers.
+bool DriverShowsNothing(const char* driver);
+
 // The run ends by itself (a count of frames): nobody needs to see it, so a driver that
 // shows nothing is taken too. Called before the video starts.
 void AcceptVideoThatShowsNothing();
