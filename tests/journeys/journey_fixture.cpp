@@ -48,7 +48,7 @@ constexpr std::uint32_t kBlack = 0x000000;
 
 // The row, of `rows` rows `step` apart from `y0`, whose box at x0 (w x h) holds the most
 // cursor pixels (at least `least`); -1 when none does.
-int CursorRow(const cShot& shot, int x0, int y0, int w, int h, int step, int rows, int least) {
+int CursorRow(const cScreenShot& shot, int x0, int y0, int w, int h, int step, int rows, int least) {
   int best = -1;
   int most = least - 1;
   for (int row = 0; row < rows; ++row) {
@@ -61,85 +61,85 @@ int CursorRow(const cShot& shot, int x0, int y0, int w, int h, int step, int row
   return best;
 }
 
-// Colours are read as a renderer shows them: a channel may be off by a few (cShot::Near).
-int CountColour(const cShot& shot, int x0, int y0, int w, int h, std::uint32_t colour) {
+// Colours are read as a renderer shows them: a channel may be off by a few (cScreenShot::Near).
+int CountColour(const cScreenShot& shot, int x0, int y0, int w, int h, std::uint32_t colour) {
   return shot.CountNear(x0, y0, w, h, colour);
 }
 
-bool IsColour(const cShot& shot, int x, int y, std::uint32_t colour) { return cShot::Near(shot.Pixel(x, y), colour); }
+bool IsColour(const cScreenShot& shot, int x, int y, std::uint32_t colour) { return cScreenShot::Near(shot.Pixel(x, y), colour); }
 
 }  // namespace
 
 namespace demo_screen {
 
-int TitleRow(const cShot& s) { return IsColour(s, 5, 470, kTitleGround) ? CursorRow(s, 176, 240, 64, 32, 32, 7, 20) : -1; }
+int TitleRow(const cScreenShot& s) { return IsColour(s, 5, 470, kTitleGround) ? CursorRow(s, 176, 240, 64, 32, 32, 7, 20) : -1; }
 
-int OptionsRow(const cShot& s) {
+int OptionsRow(const cScreenShot& s) {
   return IsColour(s, 5, 470, kListFoot) && s.Count(192, 96, 16, 96, Yellow) < 8 ? CursorRow(s, 48, 96, 16, 16, 16, 6, 8)
                                                                                : -1;
 }
 
-int MapMenuRow(const cShot& s) {
+int MapMenuRow(const cScreenShot& s) {
   return IsColour(s, 5, 5, kBlack) && IsColour(s, 5, 470, kBlack) ? CursorRow(s, 0, 192, 640, 16, 16, 4, 8) : -1;
 }
 
 ScreenTest Title(int row) {
-  return [row](const cShot& s) { return TitleRow(s) == row; };
+  return [row](const cScreenShot& s) { return TitleRow(s) == row; };
 }
 
 ScreenTest TitleSlots(int row) {
-  return [row](const cShot& s) {
+  return [row](const cScreenShot& s) {
     return IsColour(s, 5, 470, kTitleGround) && CursorRow(s, 144, 160, 48, 16, 16, 10, 8) == row;
   };
 }
 
 ScreenTest ChallengeList(int row) {
-  return [row](const cShot& s) {
+  return [row](const cScreenShot& s) {
     return IsColour(s, 5, 470, kListFoot) && CursorRow(s, 32, 160, 32, 32, 32, 10, 20) == row;
   };
 }
 
 ScreenTest ChallengeCleared(int row) {
-  return [row](const cShot& s) {
+  return [row](const cScreenShot& s) {
     return s.Count(320, 160 + 32 * row, 32, 32, [](int r, int g, int b) { return g > 180 && r < 100 && b < 100; }) > 50;
   };
 }
 
 ScreenTest Options(int row) {
-  return [row](const cShot& s) { return OptionsRow(s) == row; };
+  return [row](const cScreenShot& s) { return OptionsRow(s) == row; };
 }
 
 ScreenTest OptionValue(int row) {
-  return [row](const cShot& s) {
+  return [row](const cScreenShot& s) {
     return IsColour(s, 5, 470, kListFoot) && CursorRow(s, 192, 96, 16, 16, 16, 6, 8) == row;
   };
 }
 
 ScreenTest Map() {
-  return [](const cShot& s) { return CountColour(s, 0, 0, s.nWidth, s.nHeight, kMapGrass) > 30000; };
+  return [](const cScreenShot& s) { return CountColour(s, 0, 0, s.nWidth, s.nHeight, kMapGrass) > 30000; };
 }
 
 ScreenTest MapMenu(int row) { return MapMenuList(192, row); }
 
 ScreenTest MapMenuList(int y, int row) {
-  return [y, row](const cShot& s) {
+  return [y, row](const cScreenShot& s) {
     return IsColour(s, 5, 5, kBlack) && IsColour(s, 5, 470, kBlack) && CursorRow(s, 0, y, 640, 16, 16, 10, 8) == row;
   };
 }
 
 ScreenTest Box() {
-  return [](const cShot& s) { return CountColour(s, 0, 0, s.nWidth, s.nHeight, kBoxGrey) > 5000; };
+  return [](const cScreenShot& s) { return CountColour(s, 0, 0, s.nWidth, s.nHeight, kBoxGrey) > 5000; };
 }
 
 ScreenTest FileBox() {
-  return [](const cShot& s) { return CountColour(s, 20, 50, 600, 400, kBoxGrey) > 150000; };
+  return [](const cScreenShot& s) { return CountColour(s, 20, 50, 600, 400, kBoxGrey) > 150000; };
 }
 
 ScreenTest Question() {
-  return [](const cShot& s) { return Box()(s) && !FileBox()(s); };
+  return [](const cScreenShot& s) { return Box()(s) && !FileBox()(s); };
 }
 
-int QuestionFocus(const cShot& s) {
+int QuestionFocus(const cScreenShot& s) {
   if (!Question()(s)) return -1;
   // The question is centred on the window: its left edge is the first grey of the middle row.
   int left = -1;
@@ -163,10 +163,10 @@ int QuestionFocus(const cShot& s) {
 ScreenTest FileListFocused() {
   // The frame's left side runs down x = 26 and 27 beside the list, two pixels wide: a
   // renderer may draw it a pixel wider on either side, never narrower.
-  return [](const cShot& s) { return FileBox()(s) && CountColour(s, 25, 100, 4, 250, kFocusFrame) >= 2 * 250; };
+  return [](const cScreenShot& s) { return FileBox()(s) && CountColour(s, 25, 100, 4, 250, kFocusFrame) >= 2 * 250; };
 }
 
-int FileListRow(const cShot& s) {
+int FileListRow(const cScreenShot& s) {
   // The list's rows are 17 pixels high from y = 86; the selected one is light blue.
   if (!FileBox()(s)) return -1;
   int best = -1;
@@ -182,18 +182,18 @@ int FileListRow(const cShot& s) {
 }
 
 ScreenTest FileBoxRefusal() {
-  return [](const cShot& s) {
+  return [](const cScreenShot& s) {
     return FileBox()(s) &&
            s.Count(25, 422, 590, 26, [](int r, int g, int b) { return r > 140 && g < 60 && b < 60; }) > 20;
   };
 }
 
 ScreenTest Ranking() {
-  return [](const cShot& s) { return CountColour(s, 200, 100, 240, 200, kWindowBlue) > 20000; };
+  return [](const cScreenShot& s) { return CountColour(s, 200, 100, 240, 200, kWindowBlue) > 20000; };
 }
 
 ScreenTest Not(ScreenTest test) {
-  return [test](const cShot& s) { return !s.Empty() && !test(s); };
+  return [test](const cScreenShot& s) { return !s.Empty() && !test(s); };
 }
 
 }  // namespace demo_screen
@@ -262,9 +262,9 @@ void cJourneyTest::AttachWindow(int index) {
   ADD_FAILURE() << "no window of the player:\n" << CommandOutput("xwininfo -display " + m_Display + " -root -children");
 }
 
-cShot cJourneyTest::Shot() {
-  if (m_Window.empty()) return cShot();
-  cShot shot = TakeShot(m_Display, m_Window);
+cScreenShot cJourneyTest::Shot() {
+  if (m_Window.empty()) return cScreenShot();
+  cScreenShot shot = TakeShot(m_Display, m_Window);
   // The window looked at went away: the player may have put up another one (with SDL's
   // software renderer, the game's window replaces the one a box before it was shown in,
   // where OpenGL keeps it). The look follows the same player to its window now.
@@ -278,7 +278,7 @@ cShot cJourneyTest::Shot() {
   }
   return shot;
 }
-std::string cJourneyTest::Keep(const std::string& name, const cShot& shot) const {
+std::string cJourneyTest::Keep(const std::string& name, const cScreenShot& shot) const {
   std::string file = name + ".ppm";
   for (char& c : file)
     if (c == '/') c = '_';
@@ -288,7 +288,7 @@ std::string cJourneyTest::Keep(const std::string& name, const cShot& shot) const
 }
 
 bool cJourneyTest::WaitFor(const ScreenTest& test, const std::string& what, int seconds) {
-  cShot shot;
+  cScreenShot shot;
   for (const double deadline = Deadline(seconds); Now() < deadline;) {
     shot = Shot();
     if (!shot.Empty() && test(shot)) return true;
@@ -300,7 +300,7 @@ bool cJourneyTest::WaitFor(const ScreenTest& test, const std::string& what, int 
 
 bool cJourneyTest::PressUntil(const std::string& key, const ScreenTest& test, const std::string& what, int tries,
                               int secondsEach) {
-  cShot shot;
+  cScreenShot shot;
   for (int attempt = 0; attempt < tries; ++attempt) {
     Press(key);
     for (const double deadline = Deadline(secondsEach); Now() < deadline;) {
@@ -320,7 +320,7 @@ void cJourneyTest::Press(const std::string& key) {
 
 bool cJourneyTest::MoveTo(const RowOf& rowOf, int target, const std::string& what) {
   constexpr int kMostPresses = 16;
-  cShot shot;
+  cScreenShot shot;
   int row = -1;
   for (int press = 0; press < kMostPresses; ++press) {
     // The row as it stands once the screen shows one.

@@ -18,17 +18,17 @@
 #include "tests/support/x_session.h"
 
 // A test of what the screen shows.
-using ScreenTest = std::function<bool(const cShot&)>;
+using ScreenTest = std::function<bool(const cScreenShot&)>;
 
 // A cursor's row on a screen; -1 when the screen is not the one the row belongs to.
-using RowOf = std::function<int(const cShot&)>;
+using RowOf = std::function<int(const cScreenShot&)>;
 
 // The demo's screens, recognised by their pixels (window coordinates, 640 x 480).
 namespace demo_screen {
 // The cursor rows of the title, the option screen's items and the world-map menu.
-int TitleRow(const cShot& shot);
-int OptionsRow(const cShot& shot);
-int MapMenuRow(const cShot& shot);
+int TitleRow(const cScreenShot& shot);
+int OptionsRow(const cScreenShot& shot);
+int MapMenuRow(const cScreenShot& shot);
 // The title with its cursor on item `row` (0 NEW GAME ... 6 EXIT).
 ScreenTest Title(int row);
 // The title's slot list (CONTINUE) with its cursor on slot `row` + 1.
@@ -55,11 +55,11 @@ ScreenTest FileBox();
 ScreenTest Question();
 // The button of a question (two buttons, 96 pixels wide) that the focus frame stands on:
 // 0 the first; -1 when no button is framed, or no question shows.
-int QuestionFocus(const cShot& shot);
+int QuestionFocus(const cScreenShot& shot);
 // The file box with the keyboard focus on its list (the list framed in the focus colour).
 ScreenTest FileListFocused();
 // The file box's list row the selection stands on (0 the first); -1 when none, or no file box.
-int FileListRow(const cShot& shot);
+int FileListRow(const cScreenShot& shot);
 // The file box's status line in red: a choice refused ("File not found: ...").
 ScreenTest FileBoxRefusal();
 // The ranking window over the stage.
@@ -110,10 +110,10 @@ class cJourneyTest : public cTempDirTest {
   bool WaitForFile(const std::string& path, const std::string& what, int seconds = 20);
 
   // The current screen.
-  cShot Shot();
+  cScreenShot Shot();
   // Keeps the screen for a person as <name>.ppm in failed_frames/<suite>.<test> of the
   // folder the test program was started in (its build folder); returns the path.
-  std::string Keep(const std::string& name, const cShot& shot) const;
+  std::string Keep(const std::string& name, const cScreenShot& shot) const;
 
   // Ends player `index` as a person does, with Esc; false (a test failure) when it runs on.
   bool Quit(int index = 0);

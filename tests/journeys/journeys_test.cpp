@@ -70,21 +70,21 @@ bool Reached(const std::vector<cTraceFrame>& frames, int state, int play) {
 
 // The row of a two-row question of the world-map menu whose first row is at `y`.
 RowOf PromptRow(int y) {
-  return [y](const cShot& s) {
+  return [y](const cScreenShot& s) {
     for (int row = 0; row < 2; ++row)
       if (MapMenuList(y, row)(s)) return row;
     return -1;
   };
 }
 
-int ChallengeRow(const cShot& s) {
+int ChallengeRow(const cScreenShot& s) {
   for (int row = 0; row < kDemoChallengeStageCount; ++row)
     if (ChallengeList(row)(s)) return row;
   return -1;
 }
 
 // The pixels of the box that differ between two screens.
-int Differing(const cShot& a, const cShot& b, int x0, int y0, int w, int h) {
+int Differing(const cScreenShot& a, const cScreenShot& b, int x0, int y0, int w, int h) {
   int n = 0;
   for (int y = y0; y < y0 + h; ++y)
     for (int x = x0; x < x0 + w; ++x) n += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
@@ -147,7 +147,7 @@ class JourneyTest : public cJourneyTest {
 
   // A trace test for PressUntil: the screen is not looked at.
   ScreenTest TraceShows(std::function<bool(const std::vector<cTraceFrame>&)> test) {
-    return [this, test](const cShot&) { return test(Trace()); };
+    return [this, test](const cScreenShot&) { return test(Trace()); };
   }
 
   std::string ReportLog() { return ReadBytes(Dir() + "/Report_Game.txt"); }
@@ -208,7 +208,7 @@ TEST_F(JourneyTest, ChallengeStageStartsPlaysAndIsMarkedCleared) {
   ASSERT_TRUE(StartAtTitle());
   ASSERT_TRUE(TakeTitleItem(kNewGame, kChallenge));
   ASSERT_TRUE(PressUntil("z", ChallengeList(0), "the challenge list"));
-  const cShot list = Shot();
+  const cScreenShot list = Shot();
   EXPECT_FALSE(ChallengeCleared(0)(list)) << Keep("list", list);
   ASSERT_TRUE(MoveTo(ChallengeRow, 1, "the list's second stage"));
   ASSERT_TRUE(MoveTo(ChallengeRow, 0, "the list's first stage"));
@@ -231,9 +231,9 @@ TEST_F(JourneyTest, OptionsChangedStandAfterARestart) {
   for (int row = 0; row < 4; ++row) {
     ASSERT_TRUE(MoveTo(OptionsRow, row, "the option row " + std::to_string(row)));
     ASSERT_TRUE(PressUntil("z", OptionValue(row), "the value of row " + std::to_string(row)));
-    const cShot before = Shot();
+    const cScreenShot before = Shot();
     ASSERT_TRUE(PressUntil(
-        "Up", [&](const cShot& s) { return OptionValue(row)(s) && Differing(s, before, 208, 96 + 16 * row, 432, 16) > 0; },
+        "Up", [&](const cScreenShot& s) { return OptionValue(row)(s) && Differing(s, before, 208, 96 + 16 * row, 432, 16) > 0; },
         "a new value of row " + std::to_string(row)));
     ASSERT_TRUE(PressUntil("z", Options(row), "the option row " + std::to_string(row) + " again"));
   }
@@ -242,7 +242,7 @@ TEST_F(JourneyTest, OptionsChangedStandAfterARestart) {
   ASSERT_TRUE(PressUntil("z", Box(), "the name box"));
   Type("OPT");
   ASSERT_TRUE(PressUntil("Return", Options(4), "the options after the name"));
-  const cShot changed = Shot();
+  const cScreenShot changed = Shot();
   ASSERT_TRUE(MoveTo(OptionsRow, 5, "the back row"));
   ASSERT_TRUE(PressUntil("z", Title(kOptions), "the title after the options", 2, 10));
   ASSERT_TRUE(WaitForFile("user_data/Option.dat", "the options saved"));
@@ -262,7 +262,7 @@ TEST_F(JourneyTest, OptionsChangedStandAfterARestart) {
   ASSERT_TRUE(TakeTitleItem(kNewGame, kOptions));
   ASSERT_TRUE(PressUntil("z", Options(0), "the options of the second start"));
   ASSERT_TRUE(MoveTo(OptionsRow, 4, "the name row of the second start"));
-  const cShot again = Shot();
+  const cScreenShot again = Shot();
   EXPECT_EQ(Differing(again, changed, 208, 96, 432, 80), 0) << Keep("changed", changed) << " " << Keep("again", again);
   // Back to the title, and its last item, EXIT, ends the program.
   ASSERT_TRUE(MoveTo(OptionsRow, 5, "the back row of the second start"));
@@ -357,7 +357,7 @@ TEST_F(JourneyTest, TheReplaceQuestionAnsweredNoByTheKeysKeepsTheEarlierReplay) 
   const int savedAt = atSave.back().nFrame;
   ASSERT_TRUE(WaitForTrace([savedAt](const auto& f) { return !f.empty() && f.back().nFrame > savedAt + 60; },
                            "more of the play"));
-  const auto focusOn = [](int button) { return [button](const cShot& s) { return QuestionFocus(s) == button; }; };
+  const auto focusOn = [](int button) { return [button](const cScreenShot& s) { return QuestionFocus(s) == button; }; };
 
   ASSERT_TRUE(PressUntil("F1", Box(), "the second save box"));
   Type("keep");
@@ -402,16 +402,16 @@ TEST_F(JourneyTest, FreePlayChosenWithTheArrowKeys) {
   ASSERT_TRUE(PressUntil("z", Box(), "the stage file box"));
   ASSERT_TRUE(PressUntil("shift+Tab", FileListFocused(), "the list with the focus"));
   // The folder's name stands in the box's first row.
-  const auto folderChanged = [this](const cShot& before) {
-    return [before](const cShot& s) { return FileListFocused()(s) && Differing(s, before, 50, 58, 560, 18) > 0; };
+  const auto folderChanged = [this](const cScreenShot& before) {
+    return [before](const cScreenShot& s) { return FileListFocused()(s) && Differing(s, before, 50, 58, 560, 18) > 0; };
   };
   ASSERT_TRUE(PressUntil("BackSpace", folderChanged(Shot()), "the data folder"));
   // In the data folder: database, plt4, stg4, work.
   Type("st");
-  ASSERT_TRUE(WaitFor([](const cShot& s) { return FileListRow(s) == 2; }, "the stage folder's row"));
+  ASSERT_TRUE(WaitFor([](const cScreenShot& s) { return FileListRow(s) == 2; }, "the stage folder's row"));
   ASSERT_TRUE(PressUntil("Return", folderChanged(Shot()), "the stage folder again"));
   // In the stage folder: old_ver, then the stages c01-1, c02-1, c03-1, meadow, stage1.
-  ASSERT_TRUE(PressUntil("Down", [](const cShot& s) { return FileListRow(s) == 0; }, "the list's first row"));
+  ASSERT_TRUE(PressUntil("Down", [](const cScreenShot& s) { return FileListRow(s) == 0; }, "the list's first row"));
   ASSERT_TRUE(MoveTo(FileListRow, 2, "the list's second stage"));
   ASSERT_TRUE(MoveTo(FileListRow, 1, "the list's first stage"));
   ASSERT_TRUE(PressUntil("Return", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the free stage"));
@@ -467,9 +467,9 @@ TEST_F(JourneyTest, TheDemoPlaysFromFoldersShiftJisCannotName) {
     ASSERT_TRUE(PressUntil("z", Box(), "the stage file box"));
     ASSERT_TRUE(PressUntil("shift+Tab", FileListFocused(), "the list with the focus"));
     // In the stage folder: old_ver, then the stages.
-    ASSERT_TRUE(PressUntil("Down", [](const cShot& s) { return FileListRow(s) == 0; }, "the list's first row"));
+    ASSERT_TRUE(PressUntil("Down", [](const cScreenShot& s) { return FileListRow(s) == 0; }, "the list's first row"));
     ASSERT_TRUE(MoveTo(FileListRow, 1, "the list's first stage"));
-    const auto playing = [this, free](const cShot&) { return Reached(Trace(free), kStatePlay, 1); };
+    const auto playing = [this, free](const cScreenShot&) { return Reached(Trace(free), kStatePlay, 1); };
     ASSERT_TRUE(PressUntil("Return", playing, "the free stage"));
     ASSERT_TRUE(PressUntil("F1", Box(), "the replay's save box"));
     ASSERT_TRUE(PressUntil("Return", Not(Box()), "the stage after the save box"));
@@ -488,7 +488,7 @@ TEST_F(JourneyTest, TheDemoPlaysFromFoldersShiftJisCannotName) {
     ASSERT_TRUE(TakeTitleItem(kNewGame, kReplay));
     ASSERT_TRUE(PressUntil("z", Box(), "the replay's open box"));
     Type(names.front());
-    const auto replaying = [this, replay](const cShot&) { return Entries(Trace(replay), kStateBanner) >= 1; };
+    const auto replaying = [this, replay](const cScreenShot&) { return Entries(Trace(replay), kStateBanner) >= 1; };
     ASSERT_TRUE(PressUntil("Return", replaying, "the replay after the box"));
     ASSERT_TRUE(Quit(replay));
 

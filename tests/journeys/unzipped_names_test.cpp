@@ -86,9 +86,9 @@ TEST_F(UnzippedNamesJourney, StagesWhoseNamesUnzipWroteArePickedByKeysAndStart) 
     ASSERT_TRUE(MoveTo(TitleRow, kTitleFreePlay, "FREE PLAY"));
     ASSERT_TRUE(PressUntil("z", FileBox(), "the stage file box"));
     ASSERT_TRUE(PressUntil("shift+Tab", FileListFocused(), "the list with the focus"));
-    ASSERT_TRUE(PressUntil("Down", [](const cShot& s) { return FileListRow(s) == 0; }, "the list's first row"));
+    ASSERT_TRUE(PressUntil("Down", [](const cScreenShot& s) { return FileListRow(s) == 0; }, "the list's first row"));
     ASSERT_TRUE(MoveTo(FileListRow, stage.row, "the stage's row"));
-    const auto started = [this, player](const cShot&) {
+    const auto started = [this, player](const cScreenShot&) {
       const std::vector<cTraceFrame> frames = Trace(player);
       for (const cTraceFrame& f : frames)
         if (f.nState == kTracePlayState) return true;

@@ -180,7 +180,7 @@ TEST_F(XServerPlayerTest, OnePressOfF1IsOneSaveBoxThatReturnConfirmsAndEscapeCan
   const std::string window = PlayerWindow();
   ASSERT_FALSE(window.empty());
   // The file box's body where the stage shows its dark sky.
-  const auto boxShown = [&] { return cShot::Near(TakeShot(m_Display, window).Pixel(320, 240), 0xF0F0F0u); };
+  const auto boxShown = [&] { return cScreenShot::Near(TakeShot(m_Display, window).Pixel(320, 240), 0xF0F0F0u); };
   // Play runs while no box is open: a box holds the game's frames.
   const auto playsOn = [&](std::size_t frames) {
     const std::size_t start = TraceFrames(trace);
@@ -222,7 +222,7 @@ TEST_F(XServerPlayerTest, ATerminationRequestWithABoxOpenEndsThePlayerInOrder) {
   StartPlayer({"data/stg4/meadow.stg4_811"}, {{"TOVREL_TRACE", trace}, {"LANG", "en_US.UTF-8"}});
   const std::string window = PlayerWindow();
   ASSERT_FALSE(window.empty());
-  const auto boxShown = [&] { return cShot::Near(TakeShot(m_Display, window).Pixel(320, 240), 0xF0F0F0u); };
+  const auto boxShown = [&] { return cScreenShot::Near(TakeShot(m_Display, window).Pixel(320, 240), 0xF0F0F0u); };
   ASSERT_TRUE(WaitUntil([&] { return TraceFrames(trace, 2) >= 30; })) << ReadBytes(Dir() + "/player.txt");
   const std::string windowFile = Dir() + "/user_data/Window.dat";
   ASSERT_FALSE(std::filesystem::exists(windowFile));

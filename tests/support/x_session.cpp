@@ -159,13 +159,13 @@ std::string WindowOfProcess(const std::string& display, pid_t pid) {
   return std::string();
 }
 
-std::uint32_t cShot::Pixel(int x, int y) const {
+std::uint32_t cScreenShot::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= nWidth || y >= nHeight) return 0;
   const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(nWidth) + static_cast<std::size_t>(x)) * 3;
   return static_cast<std::uint32_t>(vRgb[i]) << 16 | static_cast<std::uint32_t>(vRgb[i + 1]) << 8 | vRgb[i + 2];
 }
 
-bool cShot::Near(std::uint32_t pixel, std::uint32_t colour) {
+bool cScreenShot::Near(std::uint32_t pixel, std::uint32_t colour) {
   // Seen: 0x65a8f8 and 0x64a8f8, 0xbad4f3 and 0xb9d3f2 for one colour on two renderers.
   constexpr int kSlack = 6;
   for (const int shift : {16, 8, 0}) {
@@ -175,17 +175,17 @@ bool cShot::Near(std::uint32_t pixel, std::uint32_t colour) {
   return true;
 }
 
-std::string cShot::Ppm() const {
+std::string cScreenShot::Ppm() const {
   std::string bytes = "P6\n" + std::to_string(nWidth) + " " + std::to_string(nHeight) + "\n255\n";
   bytes.append(vRgb.begin(), vRgb.end());
   return bytes;
 }
 
-cShot TakeShot(const std::string& display, const std::string& window) {
+cScreenShot TakeShot(const std::string& display, const std::string& window) {
   // xwd's dump: a header of big-endian 32-bit fields, the colour table, then the pixels
   // in rows of bytes_per_line in the server's byte order.
   const std::string xwd = CommandOutput("xwd -display " + display + " -silent -id " + window + " 2>/dev/null");
-  cShot shot;
+  cScreenShot shot;
   constexpr std::size_t kFields = 25;
   if (xwd.size() < kFields * 4) return shot;
   auto field = [&](std::size_t i) {

@@ -67,7 +67,7 @@ std::vector<std::string> WindowsOfClass(const std::string& display, const std::s
 std::string WindowOfProcess(const std::string& display, pid_t pid);
 
 // A screenshot: 8 bits a channel, rows top first.
-struct cShot {
+struct cScreenShot {
   int nWidth = 0;
   int nHeight = 0;
   std::vector<std::uint8_t> vRgb;
@@ -100,7 +100,7 @@ struct cShot {
 
 // The window's picture as the server holds it (xwd's dump of a true-colour window); empty
 // when it could not be taken.
-cShot TakeShot(const std::string& display, const std::string& window);
+cScreenShot TakeShot(const std::string& display, const std::string& window);
 
 // Presses a key as a person does: down, held about 100 ms, up (xdotool key names: "z",
 // "Return", "Down", "F1").
