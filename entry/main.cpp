@@ -35,6 +35,7 @@
 #include "platform/end_signals.h"
 #include "platform/file_browser.h"
 #include "platform/main_loop.h"
+#include "platform/standard_streams.h"
 #include "platform/tool_socket.h"
 #include "platform/video_start.h"
 #include "platform/win_window.h"
@@ -87,6 +88,7 @@ bool ReadUnpaced() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
   CatchEndSignals();
   int nFrames = 0;
   if (!ReadFrameLimit(nFrames) || !ReadUnpaced()) return 2;
