@@ -7,8 +7,8 @@
 // TOVREL_FRAMES=N: the player closes itself after N frames (every frame it runs, those of
 // stage play's pause, ranking and key-wait loops included), through its normal close
 // sequence (runs without a person; with SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy
-// it needs no display and no sound card, and without a display it may run unseen). An environment variable, not an argument: every
-// argument is part of the stage path.
+// it needs no display and no sound card, and without a display it may run unseen). An
+// environment variable, not an argument: every argument is part of the stage path.
 // TOVREL_UNPACED=1: the frames follow one another as fast as they are made instead of at
 // the game's frame rate (runs without a person; play counts frames, not time).
 // TOVREL_INPUT=file: input record 0 of the play scene's frames from a script (lines
