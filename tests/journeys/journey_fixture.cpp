@@ -259,7 +259,13 @@ void cJourneyTest::AttachWindow(int index) {
     }
     usleep(kPollMicroseconds);
   }
-  ADD_FAILURE() << "no window of the player:\n" << CommandOutput("xwininfo -display " + m_Display + " -root -children");
+  // What the player was doing, for a start that never came to a window.
+  ADD_FAILURE() << "no window of the player:\n"
+                << CommandOutput("xwininfo -display " + m_Display + " -root -children") << "its state: "
+                << CommandOutput("grep -E '^(State|Threads)' /proc/" + std::to_string(pid) + "/status") << "waiting in: "
+                << ReadBytes("/proc/" + std::to_string(pid) + "/wchan") << "\nits output: "
+                << ReadBytes(Dir() + "/player_" + std::to_string(index) + ".txt") << "\nits report log: "
+                << ReadBytes(Dir() + "/Report_Game.txt");
 }
 
 cScreenShot cJourneyTest::Shot() {
@@ -311,6 +317,10 @@ bool cJourneyTest::PressUntil(const std::string& key, const ScreenTest& test, co
   }
   ADD_FAILURE() << key << " never brought " << what << "; the last screen: " << Keep(what, shot);
   return false;
+}
+
+bool cJourneyTest::PressForBox(const std::string& key, const ScreenTest& test, const std::string& what) {
+  return PressUntil(key, test, what, 3, 30);
 }
 
 void cJourneyTest::Press(const std::string& key) {

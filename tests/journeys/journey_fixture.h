@@ -89,6 +89,10 @@ class cJourneyTest : public cTempDirTest {
   // `secondsEach` after each): a press may be lost on a loaded machine, never two taken.
   bool PressUntil(const std::string& key, const ScreenTest& test, const std::string& what, int tries = 4,
                   int secondsEach = 4);
+  // The same for a key that opens a box with a name field: a press repeated while the box
+  // is still opening (slow on a loaded machine, under the sanitizers) would be typed into
+  // the field, so a press is repeated only after far longer.
+  bool PressForBox(const std::string& key, const ScreenTest& test, const std::string& what);
   // Keys go to the window looked at, given the focus first: a window that was just
   // mapped may not have taken it yet.
   void Press(const std::string& key);

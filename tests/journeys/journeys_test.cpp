@@ -239,7 +239,7 @@ TEST_F(JourneyTest, OptionsChangedStandAfterARestart) {
   }
   // The name: typed in its box.
   ASSERT_TRUE(MoveTo(OptionsRow, 4, "the name row"));
-  ASSERT_TRUE(PressUntil("z", Box(), "the name box"));
+  ASSERT_TRUE(PressForBox("z", Box(), "the name box"));
   Type("OPT");
   ASSERT_TRUE(PressUntil("Return", Options(4), "the options after the name"));
   const cScreenShot changed = Shot();
@@ -330,7 +330,7 @@ TEST_F(JourneyTest, ReplaySavedWithF1PlaysAndLoopsFromTheTitle) {
   ASSERT_TRUE(WaitFor(Title(kNewGame), "the title of the second start", 60));
   ASSERT_TRUE(TakeTitleItem(kNewGame, kReplay));
   // The name field has the focus as the box opens: the name is typed the moment it shows.
-  ASSERT_TRUE(PressUntil("z", Box(), "the replay's open box"));
+  ASSERT_TRUE(PressForBox("z", Box(), "the replay's open box"));
   Type(name);
   ASSERT_TRUE(PressUntil("Return", Not(Box()), "the replay after the box"));
   // Each loop starts again with the replay's banner: the fourth banner starts the fourth
@@ -384,7 +384,7 @@ TEST_F(JourneyTest, FreePlayThroughTheFileBox) {
   // The box opens in the stage folder with the focus in its name field, where a person
   // types a name the moment the box shows. A name that is not there is refused, and the
   // name typed at once after the refusal replaces it.
-  ASSERT_TRUE(PressUntil("z", Box(), "the stage file box"));
+  ASSERT_TRUE(PressForBox("z", Box(), "the stage file box"));
   Type("nosuch");
   ASSERT_TRUE(PressUntil("Return", FileBoxRefusal(), "the refusal of a name not there"));
   Type("c01-1.stg4_811");
@@ -399,7 +399,7 @@ TEST_F(JourneyTest, FreePlayThroughTheFileBox) {
 TEST_F(JourneyTest, FreePlayChosenWithTheArrowKeys) {
   ASSERT_TRUE(StartAtTitle());
   ASSERT_TRUE(TakeTitleItem(kNewGame, kFreePlay));
-  ASSERT_TRUE(PressUntil("z", Box(), "the stage file box"));
+  ASSERT_TRUE(PressForBox("z", Box(), "the stage file box"));
   ASSERT_TRUE(PressUntil("shift+Tab", FileListFocused(), "the list with the focus"));
   // The folder's name stands in the box's first row.
   const auto folderChanged = [this](const cScreenShot& before) {
@@ -464,7 +464,7 @@ TEST_F(JourneyTest, TheDemoPlaysFromFoldersShiftJisCannotName) {
     AttachWindow(free);
     ASSERT_TRUE(WaitFor(Title(kNewGame), "the title", 60));
     ASSERT_TRUE(TakeTitleItem(kNewGame, kFreePlay));
-    ASSERT_TRUE(PressUntil("z", Box(), "the stage file box"));
+    ASSERT_TRUE(PressForBox("z", Box(), "the stage file box"));
     ASSERT_TRUE(PressUntil("shift+Tab", FileListFocused(), "the list with the focus"));
     // In the stage folder: old_ver, then the stages.
     ASSERT_TRUE(PressUntil("Down", [](const cScreenShot& s) { return FileListRow(s) == 0; }, "the list's first row"));
@@ -486,7 +486,7 @@ TEST_F(JourneyTest, TheDemoPlaysFromFoldersShiftJisCannotName) {
     AttachWindow(replay);
     ASSERT_TRUE(WaitFor(Title(kNewGame), "the title of the second start", 60));
     ASSERT_TRUE(TakeTitleItem(kNewGame, kReplay));
-    ASSERT_TRUE(PressUntil("z", Box(), "the replay's open box"));
+    ASSERT_TRUE(PressForBox("z", Box(), "the replay's open box"));
     Type(names.front());
     const auto replaying = [this, replay](const cScreenShot&) { return Entries(Trace(replay), kStateBanner) >= 1; };
     ASSERT_TRUE(PressUntil("Return", replaying, "the replay after the box"));

@@ -84,7 +84,7 @@ TEST_F(UnzippedNamesJourney, StagesWhoseNamesUnzipWroteArePickedByKeysAndStart) 
     AttachWindow(player);
     ASSERT_TRUE(WaitFor(Title(0), "the title", 60));
     ASSERT_TRUE(MoveTo(TitleRow, kTitleFreePlay, "FREE PLAY"));
-    ASSERT_TRUE(PressUntil("z", FileBox(), "the stage file box"));
+    ASSERT_TRUE(PressForBox("z", FileBox(), "the stage file box"));
     ASSERT_TRUE(PressUntil("shift+Tab", FileListFocused(), "the list with the focus"));
     ASSERT_TRUE(PressUntil("Down", [](const cScreenShot& s) { return FileListRow(s) == 0; }, "the list's first row"));
     ASSERT_TRUE(MoveTo(FileListRow, stage.row, "the stage's row"));
