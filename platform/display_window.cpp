@@ -23,7 +23,6 @@ struct cDisplayWindow {
   int nTexWidth = 0;
   int nTexHeight = 0;
   bool bVSync = false;
-  bool bVideoInited = false;
   std::thread::id mainThread;
   std::string error;
   std::string rendererName;
@@ -105,10 +104,7 @@ int ShowFrame(const cDisplayFrame& frame) {
 
 int OpenDisplayWindow(const DisplayWindowOptions& options) {
   g_Display.error.clear();
-  if (!g_Display.bVideoInited) {
-    if (!tovrel_platform::StartVideo()) return DisplayWindowFail("the video");
-    g_Display.bVideoInited = true;
-  }
+  if (!tovrel_platform::StartVideo()) return DisplayWindowFail("the video");
   g_Display.mainThread = std::this_thread::get_id();
   // Full screen covers the desktop from the start: without a window manager nobody would
   // resize a smaller window when it turns full screen.
@@ -258,10 +254,7 @@ std::string DisplayRendererName() { return g_Display.rendererName; }
 
 int DisplayRefreshRate() {
   if (g_nRefreshRateOverride > 0) return g_nRefreshRateOverride;
-  if (!g_Display.bVideoInited) {
-    if (!tovrel_platform::StartVideo()) return 60;
-    g_Display.bVideoInited = true;
-  }
+  if (!tovrel_platform::StartVideo()) return 60;
   SDL_DisplayMode mode;
   // A display that does not tell its rate (virtual ones) is taken to run at 60 Hz.
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.refresh_rate <= 0) return 60;
@@ -272,10 +265,7 @@ void OverrideDisplayRefreshRate(int hz) { g_nRefreshRateOverride = hz; }
 
 int DisplayRefreshRateKnown() {
   if (g_nRefreshRateOverride > 0) return 1;
-  if (!g_Display.bVideoInited) {
-    if (!tovrel_platform::StartVideo()) return 0;
-    g_Display.bVideoInited = true;
-  }
+  if (!tovrel_platform::StartVideo()) return 0;
   SDL_DisplayMode mode;
   return SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? 1 : 0;
 }
@@ -283,10 +273,7 @@ int DisplayRefreshRateKnown() {
 int DesktopBitsPerPixel() {
   // Asked at start-up, before the display window exists: the desktop must be read then,
   // or a 16-bit desktop would pass for a 32-bit one and refuse a 16-bit window.
-  if (!g_Display.bVideoInited) {
-    if (!tovrel_platform::StartVideo()) return 32;
-    g_Display.bVideoInited = true;
-  }
+  if (!tovrel_platform::StartVideo()) return 32;
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 32;
   const int bits = SDL_BITSPERPIXEL(mode.format);
@@ -302,7 +289,7 @@ std::string VideoLibraryVersion() {
 
 int ShowCursor(BOOL show) {
   const int counter = show ? ++g_nCursorCounter : --g_nCursorCounter;
-  if (g_Display.bVideoInited && std::this_thread::get_id() == g_Display.mainThread)
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && std::this_thread::get_id() == g_Display.mainThread)
     SDL_ShowCursor(counter >= 0 ? SDL_ENABLE : SDL_DISABLE);
   return counter;
 }
