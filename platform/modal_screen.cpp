@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/box_font.h"
 #include "platform/cp932.h"
 #include "platform/cp932_caret.h"
 #include "platform/current_directory.h"
@@ -51,12 +52,6 @@ SDL_Window* g_imguiWindow = nullptr;
 SDL_Renderer* g_imguiRenderer = nullptr;
 bool g_imguiContext = false;
 int g_nDepth = 0;  // nested loops running
-
-const char* const kFontFiles[] = {
-    "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
-    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-    "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
-};
 
 std::atomic<bool> g_bSeenPossible{false};
 
@@ -106,11 +101,7 @@ bool EnsureScreen(const std::string& ownTitle = std::string()) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    for (const char* file : kFontFiles) {
-      struct stat info {};
-      if (stat(file, &info) == 0 && io.Fonts->AddFontFromFileTTF(file, 13.0f, nullptr, io.Fonts->GetGlyphRangesJapanese()))
-        break;
-    }
+    AddBoxFont(io.Fonts);
     ImGui::StyleColorsLight();
     ImGuiStyle& style = ImGui::GetStyle();
     style.WindowRounding = 0.0f;

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/record/data_damage.h"
+#include "platform/box_font.h"
+#include "platform/cp932.h"
+#include "platform/host_texts.h"
 #include "tests/support/locale_scope.h"
 
 namespace {
@@ -71,6 +76,58 @@ TEST(OwnTextsTest, PlacesAreFilledInOrderAndAValueIsTakenAsItStands) {
   for (const Case& c : cases) {
     const cLocaleScope locale(c.locale);
     EXPECT_EQ(OwnText(c.text, c.values), c.expected);
+  }
+}
+
+// The boxes draw what the texts say: each character of a text (CP932) is one CP932 holds,
+// and the boxes' face draws it, not the "?" that stands in for a character it was not given.
+TEST(OwnTextsTest, EveryCharacterOfTheTextsIsDrawnInTheBoxes) {
+  struct cText {
+    std::string where;
+    std::string cp932;
+    std::string missing = "";  // the characters the face has no glyph for, each after a space
+  };
+  std::vector<cText> texts;
+  for (const char* locale : {cLocaleScope::kJapanese, cLocaleScope::kEnglish}) {
+    const cLocaleScope scope(locale);
+    for (int id = 0; id <= static_cast<int>(eOwnText::kSaveReadFailed); ++id)
+      texts.push_back({std::string(locale) + ", own text " + std::to_string(id), OwnText(static_cast<eOwnText>(id))});
+    for (int id = 0; id <= static_cast<int>(eHostText::kPathTooLong); ++id)
+      texts.push_back({std::string(locale) + ", host text " + std::to_string(id),
+                       Utf8ToCp932(HostTextUtf8(static_cast<eHostText>(id)))});
+    for (int damage = DATADAMAGE_NONE + 1; damage < DATADAMAGE_COUNT; ++damage)
+      texts.push_back({std::string(locale) + ", damage " + std::to_string(damage),
+                       ShownDamageText(static_cast<DATADAMAGE>(damage))});
+  }
+  // The texts written into the program itself (the start-up's refusals, say) are CP932 too:
+  // every character CP932 holds, the symbols among the kanji included
+  // ("「data」フォルダの作成に失敗…"). Not the user-defined area, which has no glyphs but
+  // those a user makes; the face has no "∑".
+  std::string everyCharacter;
+  for (unsigned code = 0x20; code <= 0xFFFF; ++code) {
+    if (code == 0x7F || (code >= 0x80 && code <= 0xFF && IsCp932LeadByte(static_cast<std::uint8_t>(code)))) continue;
+    const char32_t unicode = Cp932CodeToUnicode(static_cast<std::uint16_t>(code));
+    if (unicode == 0 || (unicode >= 0xE000 && unicode <= 0xF8FF)) continue;
+    if (code > 0xFF) everyCharacter += static_cast<char>(code >> 8);
+    everyCharacter += static_cast<char>(code & 0xFF);
+  }
+  texts.push_back({"every character CP932 holds", everyCharacter, " ∑"});
+
+  for (const cText& text : texts) {
+    SCOPED_TRACE(text.where);
+    std::string missing;
+    for (std::size_t at = 0; at < text.cp932.size();) {
+      const auto lead = static_cast<std::uint8_t>(text.cp932[at]);
+      const bool pair = IsCp932LeadByte(lead) && at + 1 < text.cp932.size();
+      const std::uint16_t code =
+          pair ? static_cast<std::uint16_t>(lead << 8 | static_cast<std::uint8_t>(text.cp932[at + 1])) : lead;
+      const std::string character = text.cp932.substr(at, pair ? 2 : 1);
+      at += pair ? 2 : 1;
+      if (code < 0x20) continue;  // line breaks
+      const char32_t unicode = Cp932CodeToUnicode(code);
+      if (unicode == 0 || !tovrel_platform::BoxFontDraws(unicode)) missing += " " + character;
+    }
+    EXPECT_EQ(Cp932ToUtf8(missing), Cp932ToUtf8(text.missing)) << Cp932ToUtf8(text.cp932.substr(0, 200));
   }
 }
 
