@@ -17,6 +17,8 @@
 #include "media/draw/font.h"
 #include "media/sound/bgm.h"
 #include "media/sound/sound.h"
+#include "platform/cp932.h"
+#include "platform/host_files.h"
 #include "platform/main_loop.h"
 #include "platform/message_box.h"
 #include "platform/message_queue.h"
@@ -214,8 +216,10 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
   if (!MakeFullPath(reportPath)) std::strcpy(reportPath, kReportLogName);
   if (!OpenReportLog(reportPath)) {
     // The player does not run without its report log; a game folder it cannot write (a
-    // read-only medium, another user's folder) would otherwise end it without a word.
-    ErrMesBox(OwnText(eOwnText::kReportLogNotCreated, {reportPath}).c_str());
+    // read-only medium, another user's folder) would otherwise end it without a word. The
+    // folder is the person's, not the game's: it is named as the system names it, with its
+    // own separators, so that it can be found and its rights mended.
+    ErrMesBox(OwnText(eOwnText::kReportLogNotCreated, {Utf8ToCp932(HostPath(reportPath))}).c_str());
     return 0;
   }
   WriteReport("App : ver %s", kDataVersionText);

@@ -28,10 +28,10 @@
 #include "media/draw/display_state.h"
 #include "media/draw/font.h"
 #include "media/draw/glyph_ink.h"
+#include "platform/cp932.h"
 #include "platform/host_files.h"
 #include "platform/message_box.h"
 #include "platform/message_queue.h"
-#include "platform/program_path.h"
 #include "platform/single_instance.h"
 #include "platform/tool_socket.h"
 #include "platform/win_time.h"
@@ -110,8 +110,9 @@ TEST_F(WinMainTest, AReportLogThatCannotBeMadeEndsTheProgramWithABoxThatSaysWhy)
   const HWND before = GetMainWindowHandle();
   EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_NE(boxes.shown[0].text.find(tovrel_platform::ProgramPathOfHostPath(Dir() + "/Report_Game.txt")), std::string::npos)
-      << boxes.shown[0].text;
+  // The folder is named as the system names it, not with the game's separators.
+  EXPECT_NE(boxes.shown[0].text.find(Utf8ToCp932(Dir() + "/Report_Game.txt")), std::string::npos)
+      << Cp932ToUtf8(boxes.shown[0].text);
   EXPECT_EQ(GetMainWindowHandle(), before);  // no window was made
   EXPECT_TRUE(LockIsFree());
 }
