@@ -25,6 +25,8 @@ std::vector<std::uint8_t> BuildMidi(const cMidiLayout& layout) {
   file.U16BE(static_cast<std::uint16_t>(layout.nTrackCountClaim >= 0 ? layout.nTrackCountClaim : static_cast<int>(layout.vTracks.size())));
   file.U16BE(layout.nDivision);
   for (const cMidiTrack& track : layout.vTracks)
-    file.Tag("MTrk").U32BE(static_cast<std::uint32_t>(track.Bytes().size())).Bytes(track.Bytes());
+    file.Tag("MTrk")
+        .U32BE(static_cast<std::uint32_t>(layout.nTrackLengthClaim >= 0 ? layout.nTrackLengthClaim : track.Bytes().size()))
+        .Bytes(track.Bytes());
   return file.Get();
 }

@@ -37,6 +37,8 @@ struct cMidiLayout {
   std::vector<cMidiTrack> vTracks;
   // When set, the header claims this many tracks instead of the tracks given.
   int nTrackCountClaim = -1;
+  // When set, each track's chunk claims this many bytes instead of the bytes it holds.
+  std::int64_t nTrackLengthClaim = -1;
   std::uint32_t nHeaderLength = 6;
 };
 

@@ -5,6 +5,7 @@
 #include "app/checked_access.h"
 #include "app/path_helpers.h"
 #include "app/report_log.h"
+#include "media/sound/midi.h"
 
 BGMOGGNAME g_szBgmOggName[BGMSLOT_NUM] = {"bgm\\Title.ogg", "bgm\\WorldMap.ogg", "bgm\\Challenge.ogg", "bgm\\Option.ogg",
                                           "bgm\\Stage.ogg"};
@@ -98,6 +99,10 @@ int cBgm::Play(int channel, int slot, int loop, int force) {
   if (validSlot && kind != BGMKIND_OGG && m_MidiList.Play(channel, m_pMidiName[slot], loop)) {
     state = BGMCHANNEL_MIDI;
     m_Vox.Stop();
+    // A song whose data end inside a track plays the part before; its file is damaged all
+    // the same, and the report says so as it does for a song that cannot play at all.
+    if (const cMidi* player = m_MidiList.Player(channel); player != nullptr && player->CutShort())
+      WriteReport("%s の読み込みに失敗しました！", m_pMidiName[slot]);
     return 1;
   }
   state = BGMCHANNEL_NONE;

@@ -23,6 +23,7 @@ WORD Be16(const BYTE* p) { return static_cast<WORD>(p[0] << 8 | p[1]); }
 void cMidiFile::Create(const char* path) {
   m_strFile = path != nullptr ? path : "";
   m_Image.clear();
+  m_bCutShort = false;
   HOSTFILEKIND refused = HOSTFILE_NONE;
   FILE* file = path != nullptr ? OpenFile(path, "rb", &refused) : nullptr;
   if (file == nullptr) {
@@ -53,6 +54,7 @@ void cMidiFile::Create(const char* path) {
 
 std::vector<BYTE> cMidiFile::Init(const BYTE* data, std::size_t size) {
   const char* name = m_strFile.c_str();
+  m_bCutShort = false;
   // The header tests read the first 22 bytes; a shorter file is refused before them.
   if (size < kMidiImageHead || std::memcmp(data, "MThd", 4) != 0) {
     WriteReportEC("Midi %s Init 標準MIDIでない(4)", name);
@@ -112,7 +114,7 @@ int cMidiFile::PutVarLen(DWORD value, BYTE* out) {
   return n;
 }
 
-void cMidiFile::ParseTrack(const BYTE* data, std::size_t size, std::size_t* pos, std::vector<cEvent>* events,
+bool cMidiFile::ParseTrack(const BYTE* data, std::size_t size, std::size_t* pos, std::vector<cEvent>* events,
                            std::uint32_t* endTime) {
   const BYTE* end = data + size;
   std::uint64_t time = 0;
@@ -161,7 +163,7 @@ void cMidiFile::ParseTrack(const BYTE* data, std::size_t size, std::size_t* pos,
     if (status == 0xFF && data[q] == 0x2F) {
       *pos = p;
       *endTime = std::max(*endTime, static_cast<std::uint32_t>(time));
-      return;
+      return true;
     }
     events->push_back(cEvent{static_cast<std::uint32_t>(time), status, static_cast<std::uint32_t>(q),
                              static_cast<std::uint32_t>(dataSize)});
@@ -169,6 +171,7 @@ void cMidiFile::ParseTrack(const BYTE* data, std::size_t size, std::size_t* pos,
   // The end of the data ends the track.
   *pos = size;
   *endTime = std::max(*endTime, static_cast<std::uint32_t>(time));
+  return false;
 }
 
 void cMidiFile::MergeTracks(std::vector<std::vector<cEvent>>* tracks, std::vector<cEvent>* merged) {
@@ -219,11 +222,22 @@ std::vector<BYTE> cMidiFile::Convert(const BYTE* data, std::size_t size, int tra
   std::vector<std::vector<cEvent>> lists(static_cast<std::size_t>(tracks));
   std::uint32_t endTime = 0;
   std::size_t pos = kMidiImageHead;
+  std::size_t events = 0;
+  int cutShort = 0;  // the first track not read to its end marker, counted from 1
   for (int t = 0; t < tracks; ++t) {
     // Each later track begins after the end of the one before; its chunk head is skipped.
     if (t > 0) pos = std::min(size, pos + 8);
-    ParseTrack(data, size, &pos, &lists[static_cast<std::size_t>(t)], &endTime);
+    if (!ParseTrack(data, size, &pos, &lists[static_cast<std::size_t>(t)], &endTime) && cutShort == 0) cutShort = t + 1;
+    events += lists[static_cast<std::size_t>(t)].size();
   }
+  // A damaged song is said to be damaged, as one that cannot be read at all is: a song cut
+  // short plays what it holds, one that holds nothing is refused, as it would play nothing.
+  if (cutShort != 0) WriteReportEC("Midi %s Init トラック%dが終わりまで読めない", m_strFile.c_str(), cutShort);
+  if (events == 0) {
+    WriteReportEC("Midi %s Init イベントがない", m_strFile.c_str());
+    return {};
+  }
+  m_bCutShort = cutShort != 0;
   // The song's end, at the latest end of any track. Its data position 0 marks it: no event
   // of the file has its data there.
   lists.back().push_back(cEvent{endTime, 0xFF, 0, 2});

@@ -4,7 +4,8 @@
 //   "MThd", 6, format 0, one track, the file's division, "MTrk", length, then every event
 //   with its delta from the one before and its own status byte, ending in FF 2F 00.
 // Nothing is read outside the file: an event cut off by the end of the file is dropped
-// and its track ends there.
+// and its track ends there. Such a song plays what it holds, and is known as cut short; a
+// song that holds no event at all is refused.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ class cMidiFile {
   std::vector<BYTE> Init(const BYTE* data, std::size_t size);
 
   bool HasImage() const { return !m_Image.empty(); }
+  // Whether a track of the song could not be read to its end marker (its data end inside
+  // it, or a byte there is no event); the image holds what came before.
+  bool CutShort() const { return m_bCutShort; }
   const std::vector<BYTE>& Image() const { return m_Image; }
 
   // A variable-length quantity at p (at most 4 bytes, none past `end`). Its byte count
@@ -39,6 +43,7 @@ class cMidiFile {
 
   std::vector<BYTE> m_Image;
   std::string m_strFile;
+  bool m_bCutShort = false;
 
  private:
   // One event of a track: its absolute time, its status, and where its data bytes lie in
@@ -50,7 +55,8 @@ class cMidiFile {
     std::uint32_t nDataSize;
   };
   std::vector<BYTE> Convert(const BYTE* data, std::size_t size, int tracks);
-  void ParseTrack(const BYTE* data, std::size_t size, std::size_t* pos, std::vector<cEvent>* events,
+  // Reads one track into `events`; true when it ended at its end marker.
+  bool ParseTrack(const BYTE* data, std::size_t size, std::size_t* pos, std::vector<cEvent>* events,
                   std::uint32_t* endTime);
   void MergeTracks(std::vector<std::vector<cEvent>>* tracks, std::vector<cEvent>* merged);
   std::vector<BYTE> Encode(const BYTE* data, const std::vector<cEvent>& merged, WORD division);

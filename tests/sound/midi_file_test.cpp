@@ -209,6 +209,53 @@ TEST_F(MidiFileTest, DamagedTracksEndWhereTheirDataEnds) {
   }
 }
 
+// A song damaged inside its tracks says so: one that holds no event is refused, one whose
+// data end inside a track keeps what came before and is known as cut short.
+TEST_F(MidiFileTest, ASongCutShortOrWithoutEventsSaysSo) {
+  struct cCase {
+    const char* name;
+    cMidiLayout layout;
+    bool image;  // whether a song is left to play
+    bool cutShort;
+    std::string log;
+  };
+  const auto layout = [](std::vector<cMidiTrack> tracks, std::int64_t lengthClaim = -1, int countClaim = -1) {
+    cMidiLayout l;
+    l.vTracks = std::move(tracks);
+    l.nTrackLengthClaim = lengthClaim;
+    l.nTrackCountClaim = countClaim;
+    return l;
+  };
+  const std::string cut = "Midi song.mid Init トラック1が終わりまで読めない\r\n";
+  const std::string second = "Midi song.mid Init トラック2が終わりまで読めない\r\n";
+  const std::string none = "Midi song.mid Init イベントがない\r\n";
+  const std::vector<cCase> cases = {
+      // A track that claims 65,535 bytes and holds one (a delta).
+      {"a track of one byte", layout({std::move(cMidiTrack().Raw(0, {}))}, 65535), false, false, cut + none},
+      {"a track without its data", layout({cMidiTrack()}, 65535), false, false, cut + none},
+      {"a track of its end marker only", layout({std::move(cMidiTrack().End(9600))}), false, false, none},
+      // A meta event is an event, if not one that sounds.
+      {"a track name and nothing else",
+       layout({std::move(cMidiTrack().End(0)), std::move(cMidiTrack().Meta(0, 0x03, {'a'}).End(0))}), true, false, ""},
+      {"two tracks without events", layout({std::move(cMidiTrack().End(0)), std::move(cMidiTrack().End(10))}), false,
+       false, none},
+      {"a note, then the data end", layout({std::move(cMidiTrack().NoteOn(0, 0, 60, 100).Raw(10, {0x80}))}, 65535), true,
+       true, cut},
+      {"a second track that is not there", layout({std::move(cMidiTrack().NoteOn(0, 0, 60, 100).End(0))}, -1, 2), true,
+       true, second},
+      {"whole", layout({std::move(cMidiTrack().NoteOn(0, 0, 60, 100).End(0))}), true, false, ""},
+  };
+  for (const cCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteTestFile("song.mid", BuildMidi(c.layout));
+    ResetReport();
+    const cMidiFile midi("song.mid");
+    EXPECT_EQ(midi.HasImage(), c.image);
+    EXPECT_EQ(midi.CutShort(), c.cutShort);
+    EXPECT_EQ(Report(), c.log);
+  }
+}
+
 TEST_F(MidiFileTest, ALaterTrackStartsAfterTheEndMarkerOfTheOneBefore) {
   // The first track's chunk length is wrong; the reader follows the end marker, not it.
   cMidiLayout layout;

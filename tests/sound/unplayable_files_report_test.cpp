@@ -47,6 +47,16 @@ TEST_F(UnplayableFilesReportTest, ADamagedFileGetsTheLineOfAMissingOne) {
   cMidiLayout song;
   song.vTracks.push_back(std::move(cMidiTrack().NoteOn(0, 0, 60, 100).End(960)));
   const std::string midi = Bytes(BuildMidi(song));
+  // A sound header, then a track that claims 65,535 bytes and holds one.
+  cMidiLayout oneByte;
+  oneByte.vTracks.push_back(std::move(cMidiTrack().Raw(0, {})));
+  oneByte.nTrackLengthClaim = 65535;
+  cMidiLayout endOnly;
+  endOnly.vTracks.push_back(std::move(cMidiTrack().End(960)));
+  // The first note, then the data end inside the second.
+  cMidiLayout cutAfterANote;
+  cutAfterANote.vTracks.push_back(std::move(cMidiTrack().NoteOn(0, 0, 60, 100).Raw(480, {0x90, 62})));
+  cutAfterANote.nTrackLengthClaim = 65535;
 
   struct Kind {
     const char* name;
@@ -80,6 +90,8 @@ TEST_F(UnplayableFilesReportTest, ADamagedFileGetsTheLineOfAMissingOne) {
       {midiSong, "missing", "", false},
       {midiSong, "text", "not a song at all", true},
       {midiSong, "cut inside its header", midi.substr(0, 16), true},
+      {midiSong, "a track cut short to one byte", Bytes(BuildMidi(oneByte)), true},
+      {midiSong, "a track without an event", Bytes(BuildMidi(endOnly)), true},
       {oggSong, "missing", "", false},
       {oggSong, "text", "not a song at all", true},
       {oggSong, "cut inside its headers", tone.substr(0, 200), true},
@@ -103,6 +115,11 @@ TEST_F(UnplayableFilesReportTest, ADamagedFileGetsTheLineOfAMissingOne) {
     EXPECT_TRUE(c.kind.play(m_Bgm, c.kind.file));
     EXPECT_EQ(Report().find("の読み込みに失敗"), std::string::npos) << Report();
   }
+  // A song cut short plays what comes before the damage, with the line all the same.
+  MakeFile(midiSong.file, Bytes(BuildMidi(cutAfterANote)));
+  ResetReport();
+  EXPECT_TRUE(midiSong.play(m_Bgm, midiSong.file));
+  EXPECT_NE(Report().find("song.mid の読み込みに失敗しました！"), std::string::npos) << Report();
 }
 
 }  // namespace
