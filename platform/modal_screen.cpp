@@ -196,7 +196,9 @@ bool ForTheUi(const SDL_Event& event, const cFrameHandlers& handlers) {
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (event.key.keysym.scancode == SDL_SCANCODE_TAB) return false;
+      // Esc neither: it is the box's cancel, and the UI's own would put back the text its
+      // field had when it took the keyboard and leave the field without the keyboard.
+      if (event.key.keysym.scancode == SDL_SCANCODE_TAB || event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) return false;
       // Shift, Ctrl, Alt and the system keys always: the field reads them as held later.
       if (event.key.keysym.scancode >= SDL_SCANCODE_LCTRL && event.key.keysym.scancode <= SDL_SCANCODE_RGUI) return true;
       return event.type == SDL_KEYUP || !handlers.keysToUi || handlers.keysToUi();
@@ -368,6 +370,11 @@ struct cShownEdit {
   HWND control;
   std::string text;
   int selStart, selEnd;
+  // The program gave the field the keyboard (SetFocus, Tab): as it takes it, the field is
+  // given the control's text and selection. The UI keeps what a field of the same name held
+  // when it last had the keyboard, in this box or in an earlier one, and would put that
+  // caret back instead: the second name box of a run would open with its name unselected.
+  bool bFocusGiven;
 };
 std::vector<cShownEdit> g_shownEdits;
 // The edit field last given the keyboard focus: a focus the program moves (SetFocus, Tab)
@@ -466,10 +473,9 @@ void DrawControl(cHostWindow& dialog, cHostWindow& window, ImVec2 origin, cPendi
       auto shownIt = std::find_if(g_shownEdits.begin(), g_shownEdits.end(),
                                   [&](const cShownEdit& e) { return e.control == window.handle; });
       if (shownIt == g_shownEdits.end()) {
-        g_shownEdits.push_back({window.handle, "\x01", -1, -1});  // never equal: the first frame writes it
+        g_shownEdits.push_back({window.handle, "\x01", -1, -1, false});  // never equal: the first frame writes it
         shownIt = g_shownEdits.end() - 1;
       }
-      cEditSync sync{&window, shownIt->text != c.text || shownIt->selStart != c.nSelStart || shownIt->selEnd != c.nSelEnd};
       std::string buffer = Shown(c.text);
       buffer.resize(std::max<std::size_t>(buffer.size() * 2 + 64, 5120 * 3), '\0');
       ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackAlways;
@@ -479,7 +485,10 @@ void DrawControl(cHostWindow& dialog, cHostWindow& window, ImVec2 origin, cPendi
         ImGui::SetKeyboardFocusHere();
         g_focusGiven = window.handle;
         g_bFocusAsked = true;
+        shownIt->bFocusGiven = true;
       }
+      cEditSync sync{&window, shownIt->bFocusGiven || shownIt->text != c.text || shownIt->selStart != c.nSelStart ||
+                                  shownIt->selEnd != c.nSelEnd};
       const std::string id = "##edit" + std::to_string(c.nId);
       bool changed = false;
       if ((c.style & ES_MULTILINE) != 0)
@@ -487,6 +496,8 @@ void DrawControl(cHostWindow& dialog, cHostWindow& window, ImVec2 origin, cPendi
       else
         changed = ImGui::InputText(id.c_str(), buffer.data(), buffer.size(), flags, &EditCallback, &sync);
       ImGui::PopItemWidth();
+      // Active, the field has run the callback, which wrote the control into it.
+      if (ImGui::IsItemActive()) shownIt->bFocusGiven = false;
       // A click takes the focus to the field; a focus moved on (Tab, SetFocus) takes it away.
       if (ImGui::IsItemActivated()) dialog.focus = g_focusGiven = window.handle;
       else if (ImGui::IsItemActive() && dialog.focus != window.handle) ImGui::ClearActiveID();

@@ -11,6 +11,7 @@
 #include "app/ui/dialog_resources.h"
 #include "data/option/option_data.h"
 #include "platform/dialog_script.h"
+#include "platform/virtual_keys.h"
 #include "platform/win_window.h"
 #include "shell/game_mgr.h"
 
@@ -40,6 +41,9 @@ TEST(NameDialog, EditsTheNameOfTheSceneThatAsksForItWithinThreeCharacters) {
       {"double-byte characters count as one", TITLEITEM_NEWGAME,
        {A::SetText(IDC_NAME_EDIT, "あいうえ"), A::Click(IDC_NAME_OK)}, 1, "あいう", "opt"},
       {"closed without OK", TITLEITEM_FREE, {A::SetText(IDC_NAME_EDIT, "xyz")}, 0, "stg", "opt"},
+      // Esc is a command the dialog leaves to the framework: the box stays as it was.
+      {"Esc, then OK", TITLEITEM_FREE,
+       {A::SetText(IDC_NAME_EDIT, "xyz"), A::Key(VK_ESCAPE), A::Click(IDC_NAME_OK)}, 1, "xyz", "opt"},
       {"the option scene's name", TITLEITEM_OPTION, {A::SetText(IDC_NAME_EDIT, "q"), A::Click(IDC_NAME_OK)}, 1, "stg",
        "q"},
   };

@@ -123,14 +123,15 @@ class JourneyTest : public cJourneyTest {
   // Moves the title's cursor to item `to`.
   bool TakeTitleItem(int, int to) { return MoveTo(TitleRow, to, "the title's row " + std::to_string(to)); }
 
-  // Walks right through the stage being played until it is cleared, jumping now and then
-  // while the hero is short of `jumpUntil` (world x).
+  // Walks right through the stage being played until it is cleared, the run's `play`-th
+  // clear, jumping now and then while the hero is short of `jumpUntil` (world x).
   bool WalkToTheFlag(int play, double jumpUntil) {
     Hold("Right", true);
     bool cleared = false;
     for (int step = 0; step < 200 && !cleared; ++step) {
       const std::vector<cTraceFrame> frames = Trace();
-      cleared = Reached(frames, kStateClear, play);
+      // The trace counts its frames on over the stage played again: its clears are counted.
+      cleared = Entries(frames, kStateClear) >= play;
       if (cleared) break;
       // A full jump: the hero jumps higher the longer the key is held.
       if (!frames.empty() && !frames.back().vObjects.empty() && frames.back().vObjects.front().dX < jumpUntil) {
@@ -391,6 +392,51 @@ TEST_F(JourneyTest, FreePlayThroughTheFileBox) {
   ASSERT_TRUE(PressUntil("Return", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the free stage"));
   ASSERT_TRUE(WalkToTheFlag(1, 0));
   EXPECT_EQ(ReportLog().find("読み込めません"), std::string::npos) << ReportLog();
+}
+
+// (d) FREE PLAY, the meadow cleared three times in one run and a name registered at each
+// clear: every name box opens with the name selected, so that the name typed replaces
+// it, whatever the box before held. Esc, which the box does not take, leaves it as it
+// was: the letter typed before it stays, and the field keeps the keyboard for the rest.
+TEST_F(JourneyTest, FreePlayRegistersTheNameTypedAtEachOfThreeClears) {
+  ASSERT_TRUE(StartAtTitle());
+  ASSERT_TRUE(TakeTitleItem(kNewGame, kFreePlay));
+  ASSERT_TRUE(PressForBox("z", Box(), "the stage file box"));
+  Type("meadow.stg4_811");
+  ASSERT_TRUE(PressUntil("Return", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the meadow"));
+  const char* const names[] = {"Ann", "Cat", "Bob"};
+  for (int play = 1; play <= 3; ++play) {
+    SCOPED_TRACE(play);
+    ASSERT_TRUE(WalkToTheFlag(play, kPastTheDitch));
+    ASSERT_TRUE(PressForBox("F3", Box(), "the name box"));
+    if (play < 3) {
+      Type(names[play - 1]);
+    } else {
+      Type("B");
+      Press("Escape");
+      sleep(1);
+      EXPECT_TRUE(Box()(Shot())) << "Esc closed the name box: " << Keep("after_escape", Shot());
+      Type("ob");
+    }
+    ASSERT_TRUE(PressUntil("Return", Ranking(), "the ranking"));
+    if (play < 3) {
+      // Z leaves the ranking, Z again the clear: free play starts the stage again.
+      ASSERT_TRUE(PressUntil("z", Not(Ranking()), "the clear without the ranking"));
+      ASSERT_TRUE(PressUntil("z", TraceShows([play](const auto& f) { return Entries(f, kStatePlay) > play; }),
+                             "the meadow again"));
+    }
+  }
+  const std::vector<std::string> rankings = FilesIn("user_data/free", ".rkg");
+  ASSERT_EQ(rankings.size(), 1u);
+  cRankingSet ranking;
+  std::string programPath = rankings.front();
+  std::replace(programPath.begin(), programPath.end(), '/', '\\');
+  ASSERT_EQ(ranking.LoadFromFile(programPath.c_str()), 1) << programPath;
+  std::vector<std::string> registered;
+  for (const cRankEntry& entry : CheckedAt(ranking.m_vRanking, 0).m_vEntry)
+    if (entry.m_bUsed != 0) registered.push_back(entry.m_strName);
+  std::sort(registered.begin(), registered.end());
+  EXPECT_EQ(registered, (std::vector<std::string>{"Ann", "Bob", "Cat"}));
 }
 
 // (d) FREE PLAY by the keyboard alone: Shift+Tab takes the focus from the name field to the

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/dialog_host.h"
 #include "platform/display_window.h"
@@ -44,6 +45,27 @@ INT_PTR NameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     GetDlgItemTextA(dialog, kEditId, text, sizeof text);
     g_Named = text;
     EndDialog(dialog, LOWORD(wParam) == IDOK ? 1 : 0);
+    return 1;
+  }
+  if (message == WM_CLOSE) EndDialog(dialog, 0);
+  return 0;
+}
+
+// The game's name entry: it opens on "aaa", all of it selected, the field with the
+// keyboard; it takes OK only, so that Esc (IDCANCEL) is left to the dialog manager.
+INT_PTR GameNameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    const HWND field = GetDlgItem(dialog, kEditId);
+    SetDlgItemTextA(dialog, kEditId, "aaa");
+    SetFocus(field);
+    SendMessageA(field, EM_SETSEL, 0, 0x7FFFFFFF);
+    return 0;
+  }
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+    char text[64];
+    GetDlgItemTextA(dialog, kEditId, text, sizeof text);
+    g_Named = text;
+    EndDialog(dialog, 1);
     return 1;
   }
   if (message == WM_CLOSE) EndDialog(dialog, 0);
@@ -110,6 +132,16 @@ class BoxesOnScreenTest : public cTempDirTest {
     const std::string display = "DISPLAY=" + m_Server->Display();
     CommandOutput(display + " xdotool windowfocus --sync " + m_Window + " 2>&1");
     CommandOutput(display + " xdotool type --delay 20 " + text + " 2>&1");
+    CommandOutput(display + " xdotool key Return 2>&1");
+  }
+
+  // The same with keys named as xdotool names them, one at a time, and Return.
+  void KeysAhead(const std::vector<std::string>& keys) {
+    SDL_PumpEvents();
+    SDL_StartTextInput();
+    const std::string display = "DISPLAY=" + m_Server->Display();
+    CommandOutput(display + " xdotool windowfocus --sync " + m_Window + " 2>&1");
+    for (const std::string& key : keys) CommandOutput(display + " xdotool key --delay 20 " + key + " 2>&1");
     CommandOutput(display + " xdotool key Return 2>&1");
   }
 
@@ -278,6 +310,33 @@ TEST_F(BoxesOnScreenTest, KeysTypedBeforeABoxFirstDrawsReachItsTextField) {
       EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &kNameDialog, nullptr, &NameProc, 0), 1);
     }
     EXPECT_EQ(g_Named, "JRN");
+  }
+}
+
+// The name box opened again and again in one run, as stage play asks for a name at each
+// clear: each opens with its name selected, so that the name typed replaces it, whatever
+// the box before held; and Esc, which the box does not take, leaves it as it was: the
+// field keeps its text, its caret and the keyboard.
+TEST_F(BoxesOnScreenTest, EachNameBoxOfARunOpensWithItsNameSelectedAndEscLeavesItAsItWas) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    const char* named;
+  } const cases[] = {
+      {"the first box", {"shift+a", "n", "n"}, "Ann"},
+      {"the second box", {"shift+c", "a", "t"}, "Cat"},
+      {"Esc between the letters", {"shift+b", "Escape", "o", "b"}, "Bob"},
+      {"Esc first", {"Escape", "shift+d", "o", "t"}, "Dot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeysAhead(c.keys);
+    g_Named.clear();
+    {
+      cCancelInTheEnd bound;
+      EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &kNameDialog, nullptr, &GameNameProc, 0), 1);
+    }
+    EXPECT_EQ(g_Named, c.named);
   }
 }
 
