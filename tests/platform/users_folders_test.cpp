@@ -3,6 +3,7 @@
 // the names inside the game are the game's own (CP932).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
