@@ -3,6 +3,7 @@
 // the names inside the game are the game's own (CP932).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -108,6 +109,46 @@ TEST_F(UsersFolders, TheFoldersAboveTheGameAreTheHostsAndLeadBackToThemselves) {
       EXPECT_EQ(ShownFileNameIn(Dir(), c.name), c.name);
     }
     EXPECT_EQ(ShownFileNameIn(game + "/user_data", "rpl4"), "rpl4");
+    fs::current_path(Dir());
+  }
+}
+
+// A folder beside the game whose name begins with the game folder's (demo, demo-extras) is
+// the user's, not the game's: a file there whose name CP932 cannot hold, chosen in a box,
+// is named by the host's names, found again and read, and the box shows it as it stands;
+// a new file saved there under such a name gets that very name.
+TEST_F(UsersFolders, AFolderBesideTheGameWhoseNameBeginsWithTheGamesIsTheUsers) {
+  const std::string above = Dir() + "/x";
+  const std::string game = above + "/demo";
+  fs::create_directories(game + "/user_data/rpl4");
+  struct Case {
+    const char* folder;  // beside the game folder
+    std::string name;    // the file's, which CP932 cannot hold
+  } const cases[] = {
+      {"demo-extras", U8(u8"\U0001F600.rpl4_811")},
+      {"demo2", U8(u8"José.rpl4_811")},
+      {"demo.old/rpl4", U8(u8"Jürgen.rpl4_811")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string folder = above + "/" + c.folder;
+    const std::string chosen = folder + "/" + c.name;
+    MakeFile(chosen, c.folder);
+    fs::current_path(game);
+    ForgetDirectoryListings();
+    std::string program, error;
+    ASSERT_EQ(HostPathToProgramPath(chosen, program, error), 1) << error;
+    EXPECT_EQ(program.rfind("\\", 0), 0u) << program << ": not a path from the root";
+    EXPECT_EQ(HostPath(program), chosen);
+    EXPECT_EQ(ReadProgramFile(program), c.folder);
+    EXPECT_EQ(ShownFolderPath(folder), folder);
+    EXPECT_EQ(ShownFileNameIn(folder, c.name), c.name);
+    const std::string saved = folder + "/new " + c.name;
+    ASSERT_EQ(HostPathToProgramPath(saved, program, error), 1) << error;
+    FILE* file = OpenFile(program, "wb");
+    ASSERT_NE(file, nullptr) << program;
+    std::fclose(file);
+    EXPECT_TRUE(fs::exists(saved)) << "saved under another name";
     fs::current_path(Dir());
   }
 }

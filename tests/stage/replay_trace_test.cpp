@@ -5,15 +5,21 @@
 // title's replay choice does and played.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/report_log.h"
+#include "app/ui/dialog_resources.h"
 #include "data/flow/condition.h"
 #include "data/flow/flow_enumerations.h"
 #include "objects/player.h"
+#include "platform/dialog_host.h"
+#include "platform/dialog_script.h"
+#include "platform/host_files.h"
 #include "platform/message_box.h"
+#include "shell/file_dialog.h"
 #include "stage/stage_world.h"
 #include "tests/stage/replay_scene_fixture.h"
 #include "tests/support/play_harness.h"
@@ -205,6 +211,60 @@ TEST_F(ReplayTraceTest, ThePreviousStagesReplayPlaysBackFromItsOwnStart) {
     ASSERT_EQ(SceneTraceLine(playback), recorded[i]) << "frame " << i;
   }
   ClearPostedMessages();
+}
+
+// A folder beside the game whose name begins with the game folder's (demo and
+// demo-extras) is the user's, not the game's: a replay saved there through the save box
+// under a name CP932 cannot hold gets that very name, and chosen there in the replay box
+// it is found and plays back what was recorded.
+TEST_F(ReplayTraceTest, AReplayBesideTheGameInAFolderNamedLikeItIsFoundAndPlayed) {
+  namespace fs = std::filesystem;
+  const std::string game = Dir() + "/demo";
+  const std::string beside = Dir() + "/demo-extras";
+  fs::create_directories(game);
+  fs::create_directories(beside);
+  fs::current_path(game);
+  ForgetDirectoryListings();
+  OpenReportLog("Report_Game.txt");  // a load that fails says so in a box
+  cDialogScript script;
+  const std::string name = reinterpret_cast<const char*>(u8"\U0001F600 José.rpl4_811");
+  const auto chooseInBox = [&script, &beside, &name](int mode, std::string& chosen) {
+    script.AddDialog(IDD_FILE, {});
+    script.AddFileBox(FileBoxAnswer{true, beside, {name}});
+    cFileDlg dialog(IDD_FILE, nullptr, 1, nullptr, &chosen, mode);
+    return dialog.DoModal(0);
+  };
+
+  cStagePlan plan;
+  plan.Hero.m_vFlow.push_back(MakeWalkFlow(30));
+  StartRecording(BuildPlannedStage(plan));
+  cSceneGame& scene = NewScene();
+  std::vector<std::string> recorded;
+  for (int i = 0; i < 40; ++i) {
+    g_Input[0].m_wDir = kDirRight;
+    g_Input[0].m_wButton = 0;
+    scene.Run();
+    recorded.push_back(SceneTraceLine(scene));
+  }
+  ASSERT_NE(recorded.front(), recorded.back()) << "the hero did not walk";
+  std::string saved = "user_data\\rpl4\\proposed.rpl4_811";
+  ASSERT_EQ(chooseInBox(FILEDLG_SAVE_REPLAY, saved), 1) << DialogHostError();
+  ASSERT_EQ(SaveReplay(saved.c_str(), 0), true) << saved;
+  EndScene();
+  EXPECT_TRUE(fs::exists(beside + "/" + name)) << "saved under another name";
+  ForgetDirectoryListings();
+
+  std::string chosen;
+  ASSERT_EQ(chooseInBox(FILEDLG_LOAD_REPLAY, chosen), 1) << DialogHostError();
+  ASSERT_TRUE(StartPlayback(chosen.c_str())) << chosen;
+  cSceneGame& playback = NewScene();
+  for (std::size_t i = 0; i < recorded.size(); ++i) {
+    playback.Run();
+    ASSERT_EQ(SceneTraceLine(playback), recorded[i]) << "frame " << i;
+  }
+  EXPECT_TRUE(script.boxes.empty()) << script.boxes.front().text;
+  ClearPostedMessages();
+  fs::current_path(Dir());
 }
 
 }  // namespace

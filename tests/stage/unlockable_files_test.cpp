@@ -37,17 +37,28 @@ TEST_F(UnlockableFilesTest, SavesGoOnWithoutTheLockAndTheCleanUpLeavesWhatMayBeA
     SCOPED_TRACE(error);
     fs::remove_all("user_data");
     ASSERT_EQ(WriteDemoGame(), 1);
-    // A killed save's leftovers: two hours old, and one just made (a save under way in
-    // another player, for all this one can tell).
-    const char* const old[] = {"user_data/story/Story04.dat.tmp", "user_data/free/meadow.rkg.tmp",
-                               "user_data/Window.dat.tmp"};
-    const char* const young = "user_data/story/Story03.dat.tmp";
-    for (const char* file : old) {
-      MakeFile(file, "half");
-      const timespec twoHoursAgo[2] = {{std::time(nullptr) - 7200, 0}, {std::time(nullptr) - 7200, 0}};
-      ASSERT_EQ(utimensat(AT_FDCWD, file, twoHoursAgo, 0), 0) << file;
+    // Leftovers of saves, by how long nothing has changed them: a killed save's, and one
+    // that may be a save under way in another player on a slow or stalled file server, for
+    // all this one can tell. An hour tells the two apart.
+    struct Leftover {
+      const char* file;
+      time_t age;  // seconds since it was last changed
+      bool kept;
+    } const leftovers[] = {
+        {"user_data/story/Story04.dat.tmp", 2 * 60 * 60, false},
+        {"user_data/free/meadow.rkg.tmp", 2 * 60 * 60, false},
+        {"user_data/Window.dat.tmp", 2 * 60 * 60, false},
+        {"user_data/story/Story05.dat.tmp", 61 * 60, false},
+        {"user_data/story/Story02.dat.tmp", 30 * 60, true},
+        {"user_data/story/Story03.dat.tmp", 0, true},
+    };
+    for (const Leftover& leftover : leftovers) {
+      MakeFile(leftover.file, "half");
+      if (leftover.age == 0) continue;
+      const time_t then = std::time(nullptr) - leftover.age;
+      const timespec times[2] = {{then, 0}, {then, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, leftover.file, times, 0), 0) << leftover.file;
     }
-    MakeFile(young, "half");
     const std::string runtime = Dir() + "/runtime";
     mkdir(runtime.c_str(), 0700);
     const char* asan = std::getenv("ASAN_OPTIONS");
@@ -70,11 +81,16 @@ TEST_F(UnlockableFilesTest, SavesGoOnWithoutTheLockAndTheCleanUpLeavesWhatMayBeA
     // The close saved the window's record, through a temporary file of its own.
     EXPECT_GT(ReadBytes("user_data/Window.dat").size(), 4u) << report;
     EXPECT_FALSE(fs::exists("user_data/Window.dat.tmp")) << report;
-    for (const char* file : old) EXPECT_FALSE(fs::exists(file)) << file;
-    EXPECT_EQ(ReadBytes(young), "half") << "a save that may be under way was taken away";
+    for (const Leftover& leftover : leftovers) {
+      if (leftover.kept) {
+        EXPECT_EQ(ReadBytes(leftover.file), "half") << leftover.file << ": a save that may be under way was taken away";
+      } else {
+        EXPECT_FALSE(fs::exists(leftover.file)) << leftover.file << ": a killed save's leftover stayed";
+      }
+    }
     EXPECT_EQ(Count(report, "ロックせずに保存します"), 1u) << report;
     EXPECT_EQ(report.find("ファイルを作成できません"), std::string::npos) << report;
-    fs::remove(young);
+    for (const Leftover& leftover : leftovers) fs::remove(leftover.file);
   }
 }
 
