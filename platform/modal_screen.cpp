@@ -807,8 +807,8 @@ cFrameHandlers cFileBoxScreen::Handlers() {
 
 bool cFileBoxScreen::OnKey(const cHostKey& key) {
   // While an input-method composition is open the keys belong to it (Return commits it).
-  if (!key.bDown || m_bComposing) return false;
-  Obey(m_Keys.Press(cFileBoxKey{key.vk, key.bShift, key.letter, key.timeMs}));
+  if (m_bComposing) return false;
+  Obey(m_Keys.Press(cFileBoxKey{key.vk, key.bShift, key.letter, key.timeMs, key.bDown}));
   // The choice is taken with what was typed before the key, and nothing typed after it.
   return m_bConfirm;
 }
