@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "platform/dialog_script.h"
@@ -145,6 +146,7 @@ void HostSetFocus(cHostWindow& dialog, HWND control) {
   if (dialog.focus == control) return;
   const HWND old = dialog.focus;
   dialog.focus = control;
+  dialog.pushed = nullptr;  // a button that loses the focus comes up without a click
   if (const cHostWindow* c = Control(old); c != nullptr && c->control.kind == eDialogItemKind::kEdit)
     Command(dialog, c->control.nId, EN_KILLFOCUS, old);
   if (const cHostWindow* c = Control(control); c != nullptr && c->control.kind == eDialogItemKind::kEdit)
@@ -185,7 +187,13 @@ void HostKey(cHostWindow& dialog, int vk, bool down, bool shift) {
   if (dialog.bEnded) return;
   if (g_hook != nullptr) g_hook(HC_ACTION, static_cast<WPARAM>(vk), down ? 1 : static_cast<LPARAM>(0xC0000001u));
   DrainPosted(dialog);
-  if (!down || dialog.bEnded) return;
+  if (dialog.bEnded) return;
+  if (!down) {
+    // The space bar's release clicks the button its press pushed, if it still has the focus.
+    if (vk == VK_SPACE && dialog.pushed != nullptr && std::exchange(dialog.pushed, nullptr) == dialog.focus)
+      HostClick(dialog, dialog.focus);
+    return;
+  }
   // What the system's dialog manager does with the key besides.
   if (vk == VK_TAB) {
     std::vector<HWND> stops;
@@ -215,10 +223,12 @@ void HostKey(cHostWindow& dialog, int vk, bool down, bool shift) {
       else Command(dialog, static_cast<WORD>(id), BN_CLICKED, nullptr);
     }
   } else if (vk == VK_SPACE && dialog.composition.empty()) {
-    // Space presses the button that has the focus: a push button is clicked, a check box
-    // toggled, a radio button picked. In an edit field it is a typed space.
+    // Space pushes the button that has the focus and its release clicks it, as the
+    // system's buttons do: a push button is pressed, a check box toggled, a radio button
+    // picked, once a press however long the key is held and repeats. In an edit field it
+    // is a typed space.
     const cHostWindow* focused = Control(dialog.focus);
-    if (focused != nullptr && focused->control.kind != eDialogItemKind::kEdit) HostClick(dialog, dialog.focus);
+    if (focused != nullptr && focused->control.kind != eDialogItemKind::kEdit) dialog.pushed = dialog.focus;
   } else if (vk == VK_ESCAPE) {
     Command(dialog, IDCANCEL, BN_CLICKED, nullptr);
   }
@@ -263,7 +273,9 @@ void ApplyScript(cHostWindow& dialog, const std::vector<DialogAction>& actions) 
         break;
       }
       case eKind::kKey:
-        tovrel_platform::HostKey(dialog, action.nValue, true, action.bShift);
+      case eKind::kHold:
+        for (int press = 0; press <= action.nRepeats; ++press)
+          tovrel_platform::HostKey(dialog, action.nValue, true, action.bShift);
         tovrel_platform::HostKey(dialog, action.nValue, false, action.bShift);
         break;
       case eKind::kCompose:

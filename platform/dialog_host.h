@@ -90,9 +90,11 @@ HWND CreateDialogControl(HWND hDlg, WORD id, eDialogItemKind kind, DWORD style, 
 
 // --- the keyboard hook ---
 // The host calls the hook for every key pressed or released while a dialog runs: code
-// HC_ACTION, wParam the virtual key, lParam bit 31 set for a release. Tab and Enter are
-// also handled by the host itself as the system would: Tab moves the focus forward,
-// Shift+Tab back; Enter presses the focused push button, else the default one.
+// HC_ACTION, wParam the virtual key, lParam bit 31 set for a release. Tab, Enter and the
+// space bar are also handled by the host itself as the system would: Tab moves the focus
+// forward, Shift+Tab back (from no stop, to the first or the last); Enter presses the
+// focused push button, else the default one; the space bar's release presses the focused
+// button, ticks the check box or picks the radio button its press pushed.
 using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
 struct HHOOK__;
 using HHOOK = HHOOK__*;

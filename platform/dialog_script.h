@@ -18,6 +18,7 @@ struct DialogAction {
     kClick,    // press a button or toggle a check box / pick a radio button (BN_CLICKED)
     kSetText,  // type into an edit control: the text replaces the content, EN_UPDATE follows
     kKey,      // press and release a key (virtual key in nValue) through the keyboard hook
+    kHold,     // the same, held: nRepeats repeated presses before the release
     kCompose,  // an input-method composition opens with `text` (CP932), or ends when empty
     kClose,    // the close request (WM_CLOSE)
   };
@@ -26,11 +27,13 @@ struct DialogAction {
   std::string text;  // CP932
   int nValue = 0;
   bool bShift = false;  // kKey: pressed with Shift held
+  int nRepeats = 0;     // kHold
 
   static DialogAction Click(WORD id) { return {eKind::kClick, id, {}, 0}; }
   static DialogAction SetText(WORD id, std::string text) { return {eKind::kSetText, id, std::move(text), 0}; }
   static DialogAction Key(int vk) { return {eKind::kKey, 0, {}, vk}; }
   static DialogAction ShiftKey(int vk) { return {eKind::kKey, 0, {}, vk, true}; }
+  static DialogAction Hold(int vk, int repeats) { return {eKind::kHold, 0, {}, vk, false, repeats}; }
   static DialogAction Compose(std::string text) { return {eKind::kCompose, 0, std::move(text), 0}; }
   static DialogAction Close() { return {eKind::kClose, 0, {}, 0}; }
 };

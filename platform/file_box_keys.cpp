@@ -21,8 +21,9 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// A focused button is pressed by Return, as the default one, or by the space bar.
-bool Presses(const cFileBoxKey& key) { return key.vk == VK_RETURN || key.vk == VK_SPACE; }
+bool IsButton(eFileBoxPart part) {
+  return part == eFileBoxPart::kConfirm || part == eFileBoxPart::kCancel || part == eFileBoxPart::kUp;
+}
 
 }  // namespace
 
@@ -36,6 +37,17 @@ cFileBoxKeys::cFileBoxKeys(std::string folder, std::string name, int types, bool
     : m_Folder(std::move(folder)), m_Name(std::move(name)), m_nTypes(types), m_bMulti(multiSelect) {}
 
 eFileBoxCommand cFileBoxKeys::Press(const cFileBoxKey& key) {
+  if (!key.bDown) {
+    // The space bar's release presses the button its press pushed, if that still has the
+    // focus: once a press, however long the key was held.
+    const bool pushed = std::exchange(m_bSpacePushed, false);
+    return key.vk == VK_SPACE && pushed && m_SpacePushedOn == m_Focus ? PressButton() : eFileBoxCommand::kNone;
+  }
+  if (key.vk == VK_SPACE && IsButton(m_Focus)) {
+    m_bSpacePushed = true;
+    m_SpacePushedOn = m_Focus;
+    return eFileBoxCommand::kNone;
+  }
   if (key.vk == VK_TAB) {
     MoveFocus(key.bShift);
     return eFileBoxCommand::kNone;
@@ -52,13 +64,21 @@ eFileBoxCommand cFileBoxKeys::Press(const cFileBoxKey& key) {
       if (key.vk == VK_DOWN) return ChooseType(m_nType + 1);
       return key.vk == VK_RETURN ? eFileBoxCommand::kConfirm : eFileBoxCommand::kNone;
     case eFileBoxPart::kConfirm:
-      return Presses(key) ? eFileBoxCommand::kConfirm : eFileBoxCommand::kNone;
     case eFileBoxPart::kCancel:
-      return Presses(key) ? eFileBoxCommand::kCancel : eFileBoxCommand::kNone;
     case eFileBoxPart::kUp:
-      return Presses(key) ? GoUp() : eFileBoxCommand::kNone;
+      // Return presses the focused button, as the default one.
+      return key.vk == VK_RETURN ? PressButton() : eFileBoxCommand::kNone;
   }
   return eFileBoxCommand::kNone;
+}
+
+eFileBoxCommand cFileBoxKeys::PressButton() {
+  switch (m_Focus) {
+    case eFileBoxPart::kConfirm: return eFileBoxCommand::kConfirm;
+    case eFileBoxPart::kCancel: return eFileBoxCommand::kCancel;
+    case eFileBoxPart::kUp: return GoUp();
+    default: return eFileBoxCommand::kNone;
+  }
 }
 
 eFileBoxCommand cFileBoxKeys::ListKey(const cFileBoxKey& key) {

@@ -5,7 +5,8 @@
 // Shift+Tab go round the parts; in the list the arrows, Home, End, Page Up and Page Down
 // move the cursor and put a file's name into the name field, Return opens a folder or
 // takes the file, Backspace goes up a folder and letters jump to the first name that
-// begins with them. The drawing reads the state back and asks for a listing when told to.
+// begins with them. Return presses a focused button, and so does the space bar as it
+// comes up, once a press however long it is held. The drawing reads the state back and asks for a listing when told to.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct cFileBoxKey {
   bool bShift = false;
   char letter = 0;           // the key's printable character (ASCII), 0 for none
   std::uint32_t timeMs = 0;  // when it was pressed, in milliseconds of any steady clock
+  bool bDown = true;         // false: the key came up
 };
 
 // What a key, a click or a change of folder asks of the box besides its own state.
@@ -50,6 +52,7 @@ class cFileBoxKeys {
   // name field, which has the focus, its text selected; `types` entries in the type list.
   cFileBoxKeys(std::string folder, std::string name, int types, bool multiSelect);
 
+  // A key's press or release.
   eFileBoxCommand Press(const cFileBoxKey& key);
   // The first mouse button on entry `index`: `toggle` with Ctrl held, `twice` for a
   // double click.
@@ -88,6 +91,7 @@ class cFileBoxKeys {
 
  private:
   void MoveFocus(bool back);
+  eFileBoxCommand PressButton();
   void Point(int index);
   eFileBoxCommand ListKey(const cFileBoxKey& key);
   void TypeAhead(char letter, std::uint32_t timeMs);
@@ -101,6 +105,8 @@ class cFileBoxKeys {
   int m_nTypes = 0;
   int m_nType = 0;
   bool m_bMulti = false;
+  bool m_bSpacePushed = false;  // the space bar is down on the button m_SpacePushedOn
+  eFileBoxPart m_SpacePushedOn = eFileBoxPart::kName;
   std::string m_TypedPrefix;
   std::uint32_t m_nLastLetterMs = 0;
 };

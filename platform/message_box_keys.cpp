@@ -1,5 +1,7 @@
 #include "platform/message_box_keys.h"
 
+#include <utility>
+
 #include "platform/virtual_keys.h"
 
 namespace tovrel_platform {
@@ -54,14 +56,18 @@ cMessageBoxKeys::cMessageBoxKeys(UINT type) : m_Buttons(MessageBoxButtons(type))
 }
 
 int cMessageBoxKeys::Press(const cMessageBoxKey& key) {
+  if (!key.bDown) {
+    const bool pushed = std::exchange(m_bSpacePushed, false);
+    return key.vk == VK_SPACE && pushed ? m_Buttons[static_cast<std::size_t>(m_nFocus)].id : 0;
+  }
   switch (key.vk) {
     case VK_TAB: MoveFocus(key.bShift); return 0;
     case VK_LEFT:
     case VK_UP: MoveFocus(true); return 0;
     case VK_RIGHT:
     case VK_DOWN: MoveFocus(false); return 0;
-    case VK_RETURN:
-    case VK_SPACE: return m_Buttons[static_cast<std::size_t>(m_nFocus)].id;
+    case VK_RETURN: return m_Buttons[static_cast<std::size_t>(m_nFocus)].id;
+    case VK_SPACE: m_bSpacePushed = true; return 0;
     case VK_ESCAPE: return m_nCancel;
     default: break;
   }
@@ -73,6 +79,7 @@ int cMessageBoxKeys::Press(const cMessageBoxKey& key) {
 
 void cMessageBoxKeys::MoveFocus(bool back) {
   const int n = static_cast<int>(m_Buttons.size());
+  m_bSpacePushed = false;  // the button that loses the focus comes up without a click
   m_nFocus = (m_nFocus + (back ? n - 1 : 1)) % n;
 }
 

@@ -2,9 +2,11 @@
 // The keyboard of the on-screen message box, apart from its drawing: which button holds
 // the focus and which answer a key gives, as in the system's own box. The focus starts on
 // the box's default button (the first, unless the type names another); Tab, Shift+Tab and
-// the arrow keys move it among the buttons, going round; Return and the space bar press
-// the focused button; Esc gives the box's cancel answer where it has one; a button's
-// accelerator letter (the one its label marks) presses that button.
+// the arrow keys move it among the buttons, going round; Return presses the focused
+// button, and so does the space bar as it comes up, once a press however long it is held
+// (its release answers only where its press pushed the button that still has the focus);
+// Esc gives the box's cancel answer where it has one; a button's accelerator letter (the
+// one its label marks) presses that button.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -31,18 +33,19 @@ struct cButtonLabel {
 };
 cButtonLabel SplitAccelerator(const std::string& label);
 
-// A key pressed while the box has the keyboard.
+// A key pressed (or released) while the box has the keyboard.
 struct cMessageBoxKey {
   int vk = 0;
   bool bShift = false;
   char letter = 0;  // the key's printable character (ASCII), 0 for none
+  bool bDown = true;  // false: the key came up
 };
 
 class cMessageBoxKeys {
  public:
   explicit cMessageBoxKeys(UINT type);
 
-  // The answer the key gives; 0 while the box stays open.
+  // The answer the key's press or release gives; 0 while the box stays open.
   int Press(const cMessageBoxKey& key);
 
   const std::vector<cMessageBoxButton>& Buttons() const { return m_Buttons; }
@@ -62,6 +65,7 @@ class cMessageBoxKeys {
   std::vector<char> m_Accelerators;  // per button, in the locale's labels
   int m_nFocus = 0;
   int m_nCancel = 0;
+  bool m_bSpacePushed = false;  // the space bar is down on the focused button
 };
 
 }  // namespace tovrel_platform

@@ -29,6 +29,7 @@
 #include "platform/display_window_sdl.h"
 #include "platform/file_box_keys.h"
 #include "platform/file_browser.h"
+#include "platform/held_keys.h"
 #include "platform/host_files.h"
 #include "platform/host_texts.h"
 #include "platform/input_snapshot.h"
@@ -138,13 +139,24 @@ void PublishInputAfterBox() {
   PublishInputFromSdl();
 }
 
+// The keys held as the box that reads the events now took the keyboard; one for all boxes,
+// as only the innermost reads.
+cHeldKeyGate g_heldKeys;
+
 // ImGui reads the keyboard only from the events a box's own loop takes; the game's loop
 // takes the rest. A key released between two boxes, or in a box over another one, would
 // read as held for ever, and a held Return repeats: the Return that confirmed one box
 // would confirm the next as soon as its name field has the focus. Every box starts and
-// ends with no key held.
+// ends with no key held, and a key still down as a box opens, or as the box over it
+// closes, is held back from it until released (held_keys.h).
 void ForgetKeysOfOtherLoops() {
   if (g_imguiContext) ImGui::GetIO().ClearInputKeys();
+  // As the events read so far left it: reading more now would read keys typed ahead before
+  // a text field has turned text input on, and they would type nothing. A key whose press
+  // is still to be read is one the box reads as pressed.
+  int count = 0;
+  const Uint8* down = SDL_GetKeyboardState(&count);
+  g_heldKeys.TakeKeyboard(down, count);
 }
 
 // A key as a box's loop hands it on: the virtual key, and for the file box's list what
@@ -223,6 +235,12 @@ void PumpEvents(const cFrameHandlers& handlers) {
   // Wait a little for the first event, so an idle dialog does not spin the processor.
   if (SDL_WaitEventTimeout(&event, 30) == 0) return;
   do {
+    // A key held since before the box took the keyboard answers nothing here, nor does
+    // what its presses type.
+    if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) &&
+        !g_heldKeys.Passes(static_cast<int>(event.key.keysym.scancode), event.type == SDL_KEYDOWN))
+      continue;
+    if (event.type == SDL_TEXTINPUT && !g_heldKeys.PassesText()) continue;
     if (ForTheUi(event, handlers)) ImGui_ImplSDL2_ProcessEvent(&event);
     switch (event.type) {
       case SDL_QUIT:
@@ -637,8 +655,7 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
   ++g_nDepth;
   cFrameHandlers handlers;
   handlers.key = [&](const cHostKey& key) {
-    if (!key.bDown) return false;
-    answer = keys.Press(cMessageBoxKey{key.vk, key.bShift, key.letter});
+    answer = keys.Press(cMessageBoxKey{key.vk, key.bShift, key.letter, key.bDown});
     return answer != 0;
   };
   // The close request answers as Esc does; a box without a cancelling button stays.
@@ -792,8 +809,8 @@ cFrameHandlers cFileBoxScreen::Handlers() {
 
 bool cFileBoxScreen::OnKey(const cHostKey& key) {
   // While an input-method composition is open the keys belong to it (Return commits it).
-  if (!key.bDown || m_bComposing) return false;
-  Obey(m_Keys.Press(cFileBoxKey{key.vk, key.bShift, key.letter, key.timeMs}));
+  if (m_bComposing) return false;
+  Obey(m_Keys.Press(cFileBoxKey{key.vk, key.bShift, key.letter, key.timeMs, key.bDown}));
   // The choice is taken with what was typed before the key, and nothing typed after it.
   return m_bConfirm;
 }

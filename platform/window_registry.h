@@ -38,6 +38,7 @@ struct cHostWindow {
   bool bEnded = false;
   INT_PTR result = 0;
   std::string composition;       // CP932 text of the open input-method composition
+  HWND pushed = nullptr;         // the button the space bar holds down, clicked as it comes up
   // Dialogs and controls.
   WNDPROC subclass = nullptr;    // the program's procedure in place of the system's
   std::map<std::string, HANDLE> props;

@@ -378,6 +378,67 @@ TEST_F(JourneyTest, TheReplaceQuestionAnsweredNoByTheKeysKeepsTheEarlierReplay) 
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("user_data/rpl4"), std::filesystem::directory_iterator()), 1);
 }
 
+// A Return held on through the save box (2.5 s, past the keyboard's repeat delay) as it
+// takes an existing replay's name: the question whether to replace the replay opens under
+// the held key and is still open once the key comes up; "n" and Esc leave the replay as it
+// was.
+TEST_F(JourneyTest, AReturnHeldThroughTheSaveBoxLeavesTheReplaceQuestionOpen) {
+  ASSERT_TRUE(StartAtTitle());
+  ASSERT_TRUE(PressUntil("z", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the meadow"));
+  ASSERT_TRUE(PressUntil("F1", Box(), "the replay's save box"));
+  Type("keep");
+  ASSERT_TRUE(PressUntil("Return", Not(Box()), "the stage after the save box"));
+  ASSERT_TRUE(WaitForFile("user_data/rpl4/keep.rpl4_811", "the replay saved"));
+  const std::string earlier = ReadBytes("user_data/rpl4/keep.rpl4_811");
+  // The play goes on, so that the replay saved again would differ.
+  const std::vector<cTraceFrame> atSave = Trace();
+  ASSERT_FALSE(atSave.empty());
+  const int savedAt = atSave.back().nFrame;
+  ASSERT_TRUE(WaitForTrace([savedAt](const auto& f) { return !f.empty() && f.back().nFrame > savedAt + 60; },
+                           "more of the play"));
+
+  ASSERT_TRUE(PressUntil("F1", Box(), "the second save box"));
+  Type("keep");
+  Hold("Return", true);
+  usleep(2500000);
+  Hold("Return", false);
+  ASSERT_TRUE(WaitFor(Question(), "the question whether to replace the replay"));
+  // A repeat still on its way would have answered it by now.
+  usleep(500000);
+  const cScreenShot after = Shot();
+  EXPECT_TRUE(Question()(after)) << "the question closed under the held Return: " << Keep("after_the_held_return", after);
+  ASSERT_TRUE(PressUntil("n", FileBox(), "the save box after \"n\""));
+  ASSERT_TRUE(PressUntil("Escape", Not(Box()), "the stage after the save box was cancelled"));
+  EXPECT_EQ(ReadBytes("user_data/rpl4/keep.rpl4_811"), earlier) << "the earlier replay was replaced";
+}
+
+// The start-up dialog (System.ini asks for it) answered by keys typed into the window, the
+// Shift of Shift+Tab with them: from the start button, which has the focus, Shift+Tab goes
+// back round to the last stop, the tick "do not ask again"; the space bar ticks it and
+// Return starts the game, which keeps the tick. A Shift lost on the way would be a Tab to
+// the cancel button, which the space bar would press.
+TEST_F(JourneyTest, ShiftTabTypedInTheStartUpDialogGoesBack) {
+  std::string ini = ReadBytes("System.ini");
+  const std::size_t at = ini.find("Direct3D=1");
+  ASSERT_NE(at, std::string::npos) << ini;
+  ini.replace(at, std::strlen("Direct3D=1"), "Direct3D=2");
+  MakeFile("System.ini", ini);
+  StartPlayer();
+  AttachWindow();
+  ASSERT_TRUE(WaitFor(Box(), "the start-up dialog", 60));
+  const auto changed = [](const cScreenShot& before) {
+    return [before](const cScreenShot& s) { return Box()(s) && Differing(s, before, 0, 0, s.nWidth, s.nHeight) > 0; };
+  };
+  ASSERT_TRUE(PressUntil("shift+Tab", changed(Shot()), "the focus moved"));
+  ASSERT_TRUE(PressUntil("space", changed(Shot()), "the tick"));
+  ASSERT_TRUE(PressUntil("Return", Title(kNewGame), "the title", 4, 15));
+  // user_data\Boot.dat ends with the drawing mode, the tick and an empty list of texts.
+  const std::string boot = ReadBytes("user_data/Boot.dat");
+  ASSERT_GE(boot.size(), 12u);
+  EXPECT_EQ(boot.substr(boot.size() - 12), std::string("\x01\0\0\0\x01\0\0\0\0\0\0\0", 12))
+      << "Direct3D and the tick, as Shift+Tab and the space bar left them";
+}
+
 // (d) FREE PLAY: the stage chosen in the file box starts and plays.
 TEST_F(JourneyTest, FreePlayThroughTheFileBox) {
   ASSERT_TRUE(StartAtTitle());

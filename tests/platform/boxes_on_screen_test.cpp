@@ -145,6 +145,37 @@ class BoxesOnScreenTest : public cTempDirTest {
     CommandOutput(display + " xdotool key Return 2>&1");
   }
 
+  // Puts a key down (or up) in the window as a person holding it does; held past the X
+  // server's delay, it repeats.
+  void Hold(const std::string& key, bool down) {
+    const std::string display = "DISPLAY=" + m_Server->Display();
+    if (down) CommandOutput(display + " xdotool windowfocus --sync " + m_Window + " 2>&1");
+    CommandOutput(display + " xdotool " + (down ? "keydown " : "keyup ") + key + " 2>&1");
+    // The keyboard's state knows it before a box opens, as it does when a box opens on a
+    // key the game read.
+    for (int tries = 0; tries < 50; ++tries) {
+      SDL_PumpEvents();
+      const bool isDown = SDL_GetKeyboardState(nullptr)[SDL_GetScancodeFromName(key.c_str())] != 0;
+      if (isDown == down) return;
+      usleep(20000);
+    }
+    ADD_FAILURE() << key << " did not go " << (down ? "down" : "up");
+  }
+
+  // On a thread of its own, while a box runs: lets `key` go after `seconds` of repeats, and
+  // then presses `then` (xdotool key names, one press each).
+  std::thread ReleaseLater(std::string key, double seconds, std::vector<std::string> then) {
+    const std::string display = "DISPLAY=" + m_Server->Display();
+    return std::thread([display, key, seconds, then] {
+      usleep(static_cast<useconds_t>(seconds * 1e6));
+      CommandOutput(display + " xdotool keyup " + key + " 2>&1");
+      for (const std::string& next : then) {
+        usleep(300000);
+        CommandOutput(display + " xdotool key " + next + " 2>&1");
+      }
+    });
+  }
+
   std::optional<cXServer> m_Server;
   std::string m_Window;
 };
@@ -338,6 +369,69 @@ TEST_F(BoxesOnScreenTest, EachNameBoxOfARunOpensWithItsNameSelectedAndEscLeavesI
     }
     EXPECT_EQ(g_Named, c.named);
   }
+}
+
+// A Return held down as a box opens (the press that asked for it, held a little long)
+// answers nothing there, its repeats neither; released and pressed again, it does.
+TEST_F(BoxesOnScreenTest, AReturnHeldAsABoxOpensAnswersNothingUntilPressedAgain) {
+  // The question: "n" after the release answers No, where the held Return would say Yes.
+  {
+    Hold("Return", true);
+    std::thread person = ReleaseLater("Return", 1.5, {"n"});
+    int answer = 0;
+    {
+      cCancelInTheEnd bound;
+      answer = MessageBoxA(nullptr, "Replace?", "question", MB_YESNO);
+    }
+    person.join();
+    EXPECT_EQ(answer, IDNO);
+  }
+  // A dialog with a name field: the held Return does not press OK on the empty name.
+  {
+    Hold("Return", true);
+    std::thread person = ReleaseLater("Return", 1.5, {"J", "R", "N", "Return"});
+    g_Named = "unset";
+    INT_PTR result = -1;
+    {
+      cCancelInTheEnd bound;
+      result = DialogBoxIndirectParamA(nullptr, &kNameDialog, nullptr, &NameProc, 0);
+    }
+    person.join();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(g_Named, "JRN");
+  }
+}
+
+// The save box takes a name that exists with a Return held on past the keyboard's repeat
+// delay: the question whether to replace the file opens under the held key and stays open;
+// "n" answers it, Esc cancels the save box, and the file is as it was.
+TEST_F(BoxesOnScreenTest, AReturnHeldThroughTheSaveBoxLeavesTheReplaceQuestionOpen) {
+  MakeFile("abc", "earlier");
+  FileBrowserRequest save;
+  save.bSave = true;
+  save.bMustExist = false;
+  save.bOverwritePrompt = true;
+  save.title = "save";
+  save.proposedName = "abc";
+  FileBrowserResult result;
+  // Pressed once the box shows; the question opens at once under the held key.
+  const std::string display = "DISPLAY=" + m_Server->Display();
+  CommandOutput(display + " xdotool windowfocus --sync " + m_Window + " 2>&1");
+  std::thread person([display] {
+    usleep(1000000);
+    CommandOutput(display + " xdotool keydown Return 2>&1");
+  });
+  std::thread release = ReleaseLater("Return", 3.5, {"n", "Escape"});
+  int outcome = -1;
+  {
+    cCancelInTheEnd bound;
+    outcome = RunFileBrowser(save, result);
+  }
+  person.join();
+  release.join();
+  EXPECT_EQ(outcome, 0);
+  EXPECT_TRUE(result.hostPaths.empty());
+  EXPECT_EQ(ReadBytes(Dir() + "/abc"), "earlier");
 }
 
 }  // namespace

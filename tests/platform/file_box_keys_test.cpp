@@ -46,6 +46,8 @@ cFileBoxKey Letter(char c, std::uint32_t ms) { return cFileBoxKey{0x41, false, c
 const cFileBoxKey kTab = Key(VK_TAB), kDown = Key(VK_DOWN), kUp = Key(VK_UP), kHome = Key(VK_HOME), kEnd = Key(VK_END),
                   kPgUp = Key(VK_PRIOR), kPgDn = Key(VK_NEXT), kReturn = Key(VK_RETURN), kBack = Key(VK_BACK),
                   kSpace = Key(VK_SPACE), kEsc = Key(VK_ESCAPE);
+// The space bar coming up.
+const cFileBoxKey kSpaceUp{VK_SPACE, false, 0, 0, false};
 
 // The box opens in the stage folder with an empty name field holding the focus; the list
 // shows three rows at once, so a page is two rows.
@@ -124,8 +126,14 @@ TEST(FileBoxKeysTest, KeysMoveTheListTheNameFieldAndTheFolder) {
        {kTab, kTab, kTab, kTab, kTab, kTab}, stages, -1, "", eFileBoxPart::kName, eFileBoxCommand::kNone},
       {"Return on the up button goes up", {kTab, kTab, kTab, kTab, kReturn}, "/g/data", -1, "", eFileBoxPart::kUp,
        eFileBoxCommand::kList},
-      {"the space bar presses the focused button", {kTab, kTab, kSpace}, stages, -1, "", eFileBoxPart::kConfirm,
-       eFileBoxCommand::kConfirm},
+      {"the space bar presses the focused button as it comes up", {kTab, kTab, kSpace, kSpaceUp}, stages, -1, "",
+       eFileBoxPart::kConfirm, eFileBoxCommand::kConfirm},
+      {"the space bar held presses nothing before it comes up", {kTab, kTab, kSpace, kSpace}, stages, -1, "",
+       eFileBoxPart::kConfirm, eFileBoxCommand::kNone},
+      {"the space bar held on the up button goes up once", {kTab, kTab, kTab, kTab, kSpace, kSpace, kSpace, kSpaceUp},
+       "/g/data", -1, "", eFileBoxPart::kUp, eFileBoxCommand::kList},
+      {"a button the focus left comes up without a press", {kTab, kTab, kSpace, kTab, kSpaceUp}, stages, -1, "",
+       eFileBoxPart::kCancel, eFileBoxCommand::kNone},
       {"Return on Cancel cancels", {ShiftTab(), ShiftTab(), ShiftTab(), kReturn}, stages, -1, "",
        eFileBoxPart::kCancel, eFileBoxCommand::kCancel},
       {"Esc cancels from the list", {ShiftTab(), kDown, kEsc}, stages, 0, "", eFileBoxPart::kList,

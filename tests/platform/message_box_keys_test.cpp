@@ -27,6 +27,8 @@ cMessageBoxKey Letter(char c) {
 
 const cMessageBoxKey kTab = Key(VK_TAB), kLeft = Key(VK_LEFT), kRight = Key(VK_RIGHT), kUp = Key(VK_UP),
                      kDown = Key(VK_DOWN), kReturn = Key(VK_RETURN), kSpace = Key(VK_SPACE), kEsc = Key(VK_ESCAPE);
+// The space bar coming up.
+const cMessageBoxKey kSpaceUp{VK_SPACE, false, 0, false};
 
 // Presses the keys until one answers; the answer (0 none) and where the focus stood.
 struct Outcome {
@@ -56,7 +58,10 @@ TEST(MessageBoxKeysTest, KeysMoveTheFocusAndAnswer) {
       {"Right moves to No, Return presses it", MB_YESNO, {kRight, kReturn}, IDNO, 1},
       {"Down moves as Right does", MB_YESNO, {kDown, kReturn}, IDNO, 1},
       {"Tab moves to No, Return presses it", MB_YESNO, {kTab, kReturn}, IDNO, 1},
-      {"the space bar presses the focused button", MB_YESNO, {kTab, kSpace}, IDNO, 1},
+      {"the space bar presses the focused button as it comes up", MB_YESNO, {kTab, kSpace, kSpaceUp}, IDNO, 1},
+      {"the space bar held answers nothing before it comes up", MB_YESNO, {kTab, kSpace, kSpace, kSpace}, 0, 1},
+      {"the space bar's release alone answers nothing", MB_YESNO, {kTab, kSpaceUp}, 0, 1},
+      {"a button the focus left comes up without an answer", MB_YESNO, {kSpace, kTab, kSpaceUp}, 0, 1},
       {"Tab goes round", MB_YESNO, {kTab, kTab, kReturn}, IDYES, 0},
       {"Shift+Tab goes back, round to the last", MB_YESNO, {ShiftTab(), kReturn}, IDNO, 1},
       {"Left goes back, round to the last", MB_YESNO, {kLeft, kReturn}, IDNO, 1},
@@ -68,7 +73,7 @@ TEST(MessageBoxKeysTest, KeysMoveTheFocusAndAnswer) {
       {"Left from the first goes to the third", kYesNoCancel, {kLeft, kReturn}, IDCANCEL, 2},
       {"OK: Return", MB_OK, {kReturn}, IDOK, 0},
       {"OK: Esc", MB_OK, {kEsc}, IDOK, 0},
-      {"OK: Tab stays on it", MB_OK, {kTab, kRight, kSpace}, IDOK, 0},
+      {"OK: Tab stays on it", MB_OK, {kTab, kRight, kSpace, kSpaceUp}, IDOK, 0},
       {"OK, Cancel: Esc", MB_OKCANCEL, {kEsc}, IDCANCEL, 0},
       {"OK, Cancel: Right, Return", MB_OKCANCEL, {kRight, kReturn}, IDCANCEL, 1},
       {"Abort, Retry, Ignore: Esc does nothing", kAbortRetryIgnore, {kEsc, kTab}, 0, 1},

@@ -17,9 +17,13 @@ namespace {
 // start and cancel. It counts the keys its controls see.
 class cKeyCounter : public cStaticText {
  public:
-  void OnKeyDown(int vk, LPARAM, int) override { keys.push_back(vk); }
+  void OnKeyDown(int vk, LPARAM, int) override {
+    keys.push_back(vk);
+    focus.push_back(GetDlgCtrlID(GetFocus()));
+  }
   int OnScroll(WPARAM, LPARAM) override { return ++scrolls, 0; }
   std::vector<int> keys;
+  std::vector<int> focus;  // the control with the focus at each key
   int scrolls = 0;
 };
 
@@ -98,6 +102,10 @@ TEST_F(DialogTest, ControlsShowTheBoundValuesAndAcceptReadsThemBack) {
       {"Space picks the radio button with the focus",
        {A::Key(VK_TAB), A::Key(VK_TAB), A::Key(VK_TAB), A::Key(VK_SPACE), A::Key(VK_RETURN)}, 1, 0, 0},
       {"Space presses the start button, which has the focus first", {A::Key(VK_SPACE)}, 1, 1, 0},
+      // A held space bar repeats; the button clicks once, as the key comes up.
+      {"Space held toggles the check box once", {A::ShiftKey(VK_TAB), A::Hold(VK_SPACE, 5), A::Key(VK_RETURN)}, 1, 1, 1},
+      {"Space held picks the radio button once, and the start button does not click before the release",
+       {A::Key(VK_TAB), A::Key(VK_TAB), A::Key(VK_TAB), A::Hold(VK_SPACE, 3), A::Key(VK_RETURN)}, 1, 0, 0},
       {"Enter during a composition does not", {A::Compose("\x82\xA0"), A::Key(VK_RETURN), A::Close()}, 0, 1, 0},
       {"Enter after the composition ends does",
        {A::Compose("\x82\xA0"), A::Key(VK_RETURN), A::Compose(""), A::Key(VK_RETURN)}, 1, 1, 0},
@@ -140,6 +148,41 @@ TEST_F(DialogTest, EveryKeyReachesTheControlsOnceAndTabNever) {
   EXPECT_EQ(dialog.m_Keys.keys, (std::vector<int>{VK_LEFT, 'A', VK_F1, VK_NEXT, VK_CONTROL}));
   // The dialog has no scroll bars: the navigation keys ask nothing to scroll.
   EXPECT_EQ(dialog.m_Keys.scrolls, 0);
+}
+
+// The control with the focus was disabled or hidden, so no stop has it: Tab goes to the
+// first stop and Shift+Tab to the last, as from outside the round.
+TEST_F(DialogTest, TabFromAFocusTakenAwayGoesToTheFirstStopAndShiftTabToTheLast) {
+  class cStartTakenAway : public cTestDialog {
+   public:
+    void OnInit(WPARAM w, LPARAM l) override {
+      cTestDialog::OnInit(w, l);
+      // The start button, which has the focus as the dialog opens.
+      if (hide) ShowWindow(GetDlgItem(m_hWnd, 1000), SW_HIDE);
+      else EnableWindow(GetDlgItem(m_hWnd, 1000), FALSE);
+    }
+    bool hide = false;
+  };
+  struct Case {
+    const char* what;
+    bool hide;
+    DialogAction tab;
+    int focus;
+  } cases[] = {
+      {"disabled, Tab: the cancel button", false, A::Key(VK_TAB), 1001},
+      {"disabled, Shift+Tab: the check box", false, A::ShiftKey(VK_TAB), 1004},
+      {"hidden, Tab: the cancel button", true, A::Key(VK_TAB), 1001},
+      {"hidden, Shift+Tab: the check box", true, A::ShiftKey(VK_TAB), 1004},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cStartTakenAway dialog;
+    dialog.hide = c.hide;
+    // "A" only shows where the focus stands after the Tab.
+    script.AddDialog(IDD_BOOT, {c.tab, A::Key('A')});
+    EXPECT_EQ(dialog.DoModal(0), 0);
+    EXPECT_EQ(dialog.m_Keys.focus, std::vector<int>{c.focus});
+  }
 }
 
 TEST_F(DialogTest, AValueNoRadioButtonStandsForShowsBothUncheckedUntilOneIsPicked) {
