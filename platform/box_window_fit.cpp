@@ -35,6 +35,10 @@ cBoxWindowFit::~cBoxWindowFit() {
   if (!m_bWasShown) SDL_HideWindow(m_pWindow);
   SDL_SetWindowSize(m_pWindow, m_nWidth, m_nHeight);
   SDL_SetWindowPosition(m_pWindow, m_nX, m_nY);
+  // SDL learns where the window is from the display's notices of the moves, and a window
+  // it makes anew (a renderer of another kind) goes where the last notice it read said:
+  // read now, they put it back where it was, not where the box stood.
+  SDL_PumpEvents();
 }
 
 void cBoxWindowFit::Desktop(int& width, int& height) const {
