@@ -138,7 +138,7 @@ int OpenDisplayWindow(const DisplayWindowOptions& options) {
   const std::string className = MainWindowClass();
   if (!className.empty()) SetX11WindowClass(g_Display.window, className);
   if (bMade) {
-    SDL_ShowWindow(g_Display.window);
+    if (!options.bHidden) SDL_ShowWindow(g_Display.window);
     // Over whatever handler SDL's video start-up left.
     WatchDisplayConnection();
   }

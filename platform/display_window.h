@@ -18,6 +18,9 @@ struct DisplayWindowOptions {
   bool bFullScreen = false;  // full-screen desktop, the logical screen scaled into it
   bool bVSync = false;
   const char* title = "";    // UTF-8; empty: the main window's title
+  // A window made now stays hidden until its caller shows it: a box that has the window
+  // to itself fits it to its own size first.
+  bool bHidden = false;
 };
 
 // Main thread. Initialises SDL video when needed, makes the window (or reuses the open one

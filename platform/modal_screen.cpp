@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/box_font.h"
+#include "platform/box_window_fit.h"
 #include "platform/cp932.h"
 #include "platform/cp932_caret.h"
 #include "platform/current_directory.h"
@@ -77,8 +78,9 @@ bool VideoShowsWindows() {
 
 // The main window (made now when the game has not opened it yet) with ImGui on it. Before
 // the game's window exists what is shown has the window to itself: the desktop names it by
-// `ownTitle` (UTF-8), the caption of a box, say, from before it is shown.
-bool EnsureScreen(const std::string& ownTitle = std::string()) {
+// `ownTitle` (UTF-8), the caption of a box, say, from before it is shown. With `show`
+// false a window that is not shown yet stays hidden: the caller shows it when it is ready.
+bool EnsureScreen(const std::string& ownTitle = std::string(), bool show = true) {
   std::string title = ownTitle;
   const HWND main = GetMainWindowHandle();
   if (main != nullptr) {
@@ -89,13 +91,14 @@ bool EnsureScreen(const std::string& ownTitle = std::string()) {
   if (DisplaySdlWindow() == nullptr || DisplaySdlRenderer() == nullptr) {
     DisplayWindowOptions options;
     options.title = title.c_str();
+    options.bHidden = !show;
     if (!OpenDisplayWindow(options)) return false;
   } else if (main == nullptr && !title.empty()) {
     SDL_SetWindowTitle(DisplaySdlWindow(), title.c_str());
   }
   SDL_Window* window = DisplaySdlWindow();
   SDL_Renderer* renderer = DisplaySdlRenderer();
-  SDL_ShowWindow(window);
+  if (show) SDL_ShowWindow(window);
   if (!g_imguiContext) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -294,9 +297,13 @@ class cEventGate {
   bool m_bHeld = false;
 };
 
-void BeginFrame() {
+// `room`, when given, is the screen the UI lays itself out on in place of the window's: a
+// box fitted to its window takes its size from its content alone, since ImGui keeps a
+// window that fits itself within the screen.
+void BeginFrame(ImVec2 room = ImVec2(0, 0)) {
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  if (room.x > 0 && room.y > 0) ImGui::GetIO().DisplaySize = room;
   ImGui::NewFrame();
 }
 
@@ -646,7 +653,11 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
 }
 
 bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
-  if (!VideoShowsWindows() || !EnsureScreen(Cp932ToUtf8(box.caption))) return false;
+  if (!VideoShowsWindows()) return false;
+  // Before the game's window is shown the box is a window of its own size.
+  cBoxWindowFit fit;
+  if (!EnsureScreen(Cp932ToUtf8(box.caption), !fit.Fits())) return false;
+  fit.Took(DisplaySdlWindow());
   cMessageBoxKeys keys(box.type);
   std::vector<cButtonLabel> labels;
   for (const cMessageBoxButton& button : keys.Buttons()) labels.push_back(SplitAccelerator(T(button.label)));
@@ -667,10 +678,22 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
     SetTextInput(false);
     PumpEvents(handlers);
     if (answer != 0) break;
-    BeginFrame();
+    // A box fitted to its window fills it from its corner; its size comes from its text
+    // and buttons alone, laid out as on the desktop, never from the window it fits.
+    ImVec2 desktop(0, 0);
+    if (fit.Fits()) {
+      int width = 0, height = 0;
+      fit.Desktop(width, height);
+      desktop = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    }
+    BeginFrame(desktop);
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    if (fit.Fits())
+      ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_Always);
+    else
+      ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSizeConstraints(ImVec2(200, 0), ImVec2(std::max(200.0f, display.x - 20), display.y - 20));
+    ImVec2 drawn(0, 0);
     if (ImGui::Begin(caption.c_str(), nullptr, kBoxFlags | ImGuiWindowFlags_AlwaysAutoResize)) {
       ImGui::PushTextWrapPos(std::min(560.0f, display.x - 40));
       ImGui::TextUnformatted(text.c_str());
@@ -683,8 +706,10 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
         DrawButtonMarks(labels[i], static_cast<int>(i) == keys.Focus());
       }
     }
+    drawn = ImGui::GetWindowSize();
     ImGui::End();
     EndFrame();
+    if (fit.Fits()) fit.SizeTo(drawn.x, drawn.y);
   }
   --g_nDepth;
   ForgetKeysOfOtherLoops();

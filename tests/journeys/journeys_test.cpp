@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -526,13 +527,27 @@ TEST_F(JourneyTest, FreePlayChosenWithTheArrowKeys) {
   EXPECT_EQ(ReportLog().find("読み込めません"), std::string::npos) << ReportLog();
 }
 
-// (f) A second start while the game runs asks on screen whether to restart: No keeps the
-// first player running and ends the second; Yes ends the first and the second plays.
+// The question of a second start is a window of the box's own size, the box filling it:
+// a window of the game's size around it would hide the game that runs.
+void ExpectAWindowOfTheBoxsSize(const cScreenShot& shot) {
+  EXPECT_GE(shot.nWidth, 200);
+  EXPECT_LE(shot.nWidth, 600);
+  EXPECT_GE(shot.nHeight, 60);
+  EXPECT_LE(shot.nHeight, 300);
+  constexpr std::uint32_t kBoxGrey = 0xf0f0f0;
+  EXPECT_GT(shot.CountNear(0, 0, shot.nWidth, shot.nHeight, kBoxGrey), shot.nWidth * shot.nHeight * 2 / 5)
+      << "the box does not fill its window of " << shot.nWidth << " x " << shot.nHeight;
+}
+
+// (f) A second start while the game runs asks on screen whether to restart, in a window of
+// the box's size: No keeps the first player running and ends the second; Yes ends the
+// first and the second plays.
 TEST_F(JourneyTest, ASecondStartAsksAndTheAnswerHolds) {
   ASSERT_TRUE(StartAtTitle());
   const int second = StartPlayer();
   AttachWindow(second);
   ASSERT_TRUE(WaitFor(Box(), "the restart question", 60));
+  ExpectAWindowOfTheBoxsSize(Shot());
   // No (Esc): the second ends, the first runs on at its title.
   Press("Escape");
   ASSERT_TRUE(WaitForProcess(Pid(second), 30).has_value()) << "the second player did not end on No";
@@ -543,6 +558,7 @@ TEST_F(JourneyTest, ASecondStartAsksAndTheAnswerHolds) {
   const int third = StartPlayer();
   AttachWindow(third);
   ASSERT_TRUE(WaitFor(Box(), "the restart question again", 60));
+  ExpectAWindowOfTheBoxsSize(Shot());
   Press("Return");
   ASSERT_TRUE(WaitForProcess(Pid(0), 30).has_value()) << "the first player did not end on Yes";
   EXPECT_TRUE(WaitFor(Title(kNewGame), "the third player's title after Yes", 60));

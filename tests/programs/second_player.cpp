@@ -3,10 +3,18 @@
 //   second_player hold            holds the lock as a running player with a window does,
 //                                 prints "ready" and waits to be ended
 //   second_player hold-nowindow   the same, before its window exists (no process recorded)
+//   second_player hold-until-told the same as hold, and ends on its own (letting the lock go
+//                                 as a player that closes does) once a line comes on its
+//                                 standard input
 //   second_player run yes|no      runs WinMain in the current folder, the question answered
 //                                 as given; prints "box <caption>" for each box shown, then
-//                                 "lock free" or "lock held" as it finds the lock after
-//                                 WinMain; exits with WinMain's result
+//                                 "frames <n>" with the frames its game ran and "lock free"
+//                                 or "lock held" as it finds the lock after WinMain; exits
+//                                 with WinMain's result. TOVREL_FRAMES=N ends its game after
+//                                 N frames, as the player's does; SIGTERM ends it in order
+//   second_player run told        the same, the question answered by the test: prints
+//                                 "asked" when it is asked, and answers Yes when the next
+//                                 line on its standard input is "yes", else No
 //   second_player run yes self    the same, the lock file first made to name this very
 //                                 process (as a reused process id, or a player of another
 //                                 process-id namespace sharing the runtime folder, leaves it)
@@ -17,25 +25,54 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/end_signals.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
 #include "platform/win_time.h"
+#include "shell/frame_limit.h"
 #include "shell/stand_in_scenes.h"
 #include "shell/win_main.h"
 
 namespace {
 
-int Hold(bool bRecord) {
+// A line of the standard input (empty at its end).
+std::string ReadInputLine() {
+  std::string line;
+  char c = 0;
+  while (read(STDIN_FILENO, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
+int Hold(bool bRecord, bool bUntilTold = false) {
   cInstanceLock lock;
   if (lock.Acquire("ゲーム") != eInstanceLock::kTaken) return 3;
   if (bRecord && !lock.RecordProcess()) return 4;
   std::printf("ready\n");
   std::fflush(stdout);
+  if (bUntilTold) {
+    ReadInputLine();
+    return 0;
+  }
   for (;;) Sleep(1000);
 }
+
+// Answers the question as the test says, once it has said it was asked.
+class cToldBoxes : public cMessageBoxProvider {
+ public:
+  cToldBoxes() { SetMessageBoxProvider(this); }
+  ~cToldBoxes() override { SetMessageBoxProvider(nullptr); }
+  int Show(const MessageBoxRecord& box) override {
+    captions.push_back(box.caption);
+    std::printf("asked\n");
+    std::fflush(stdout);
+    return ReadInputLine() == "yes" ? IDYES : IDNO;
+  }
+  std::vector<std::string> captions;
+};
 
 // Notes each box and lets the player's own boxes show and answer it.
 class cPassingBoxes : public cMessageBoxProvider {
@@ -61,13 +98,19 @@ bool NameSelfInLock() {
   return ok;
 }
 
-// answer: "yes", "no" or "unasked".
+// answer: "yes", "no", "told" or "unasked".
 int Run(const std::string& answer) {
+  CatchEndSignals();
+  if (const char* frames = std::getenv("TOVREL_FRAMES")) SetFrameLimit(std::atoi(frames));
   std::vector<std::string> captions;
   int result = 0;
   InstallStandInScenes();
   if (answer == "unasked") {
     cPassingBoxes boxes;
+    result = WinMain(nullptr, nullptr, "", 1);
+    captions = boxes.captions;
+  } else if (answer == "told") {
+    cToldBoxes boxes;
     result = WinMain(nullptr, nullptr, "", 1);
     captions = boxes.captions;
   } else {
@@ -77,6 +120,7 @@ int Run(const std::string& answer) {
     for (const MessageBoxRecord& box : boxes.shown) captions.push_back(box.caption);
   }
   for (const std::string& caption : captions) std::printf("box %s\n", caption.c_str());
+  std::printf("frames %d\n", FramesRun());
   cInstanceLock probe;
   std::printf("lock %s\n", probe.Acquire("ゲーム") == eInstanceLock::kTaken ? "free" : "held");
   std::fflush(stdout);
@@ -89,8 +133,9 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "hold") return Hold(true);
   if (mode == "hold-nowindow") return Hold(false);
+  if (mode == "hold-until-told") return Hold(true, true);
   if (mode == "run" && argc > 3 && std::string(argv[3]) == "self" && !NameSelfInLock()) return 5;
   if (mode == "run" && argc > 2) return Run(argv[2]);
-  std::fprintf(stderr, "usage: second_player hold | hold-nowindow | run yes|no|unasked [self]\n");
+  std::fprintf(stderr, "usage: second_player hold | hold-nowindow | hold-until-told | run yes|no|told|unasked [self]\n");
   return 2;
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -407,19 +408,31 @@ TEST_F(GameLoopTest, GameEndReleasesWhatExistsInEitherDisplayMode) {
 struct cChild {
   pid_t pid = -1;
   int out = -1;  // its standard output
+  int in = -1;   // its standard input, when it was given one to be told on
 };
 
-cChild Spawn(const std::vector<std::string>& args, const std::string& lockFolder) {
+// `env` goes over the helper's environment; with `withInput` the test writes its
+// standard input (cChild::in).
+cChild Spawn(const std::vector<std::string>& args, const std::string& lockFolder,
+             const std::map<std::string, std::string>& env = {}, bool withInput = false) {
   int pipeFds[2];
+  int inputFds[2] = {-1, -1};
   if (pipe(pipeFds) != 0) return {};
+  if (withInput && pipe(inputFds) != 0) return {};
   const pid_t pid = ForkTiedToParent();
   if (pid == 0) {
     dup2(pipeFds[1], STDOUT_FILENO);
     close(pipeFds[0]);
     close(pipeFds[1]);
+    if (withInput) {
+      dup2(inputFds[0], STDIN_FILENO);
+      close(inputFds[0]);
+      close(inputFds[1]);
+    }
     setenv("XDG_RUNTIME_DIR", lockFolder.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -427,7 +440,19 @@ cChild Spawn(const std::vector<std::string>& args, const std::string& lockFolder
     _exit(127);
   }
   close(pipeFds[1]);
-  return cChild{pid, pipeFds[0]};
+  if (withInput) close(inputFds[0]);
+  return cChild{pid, pipeFds[0], inputFds[1]};
+}
+
+void Tell(const cChild& child, const std::string& line) {
+  const std::string text = line + "\n";
+  EXPECT_EQ(write(child.in, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+}
+
+// The frames the helper's game ran, as it said after WinMain; -1 when it did not say.
+int FramesSaid(const std::string& said) {
+  const std::size_t at = said.find("frames ");
+  return at == std::string::npos ? -1 : std::atoi(said.c_str() + at + 7);
 }
 
 std::string ReadLine(int fd) {
@@ -522,8 +547,11 @@ void End(pid_t pid) {
 // The lock file names a process by its id alone, and ids are used again (after a reboot,
 // or by a process of another namespace sharing the folder). Yes to the question ends only
 // a player of this program that holds the lock: a process the file names that is anything
-// else lives on, as does whatever holds the lock, and the asker starts beside them.
+// else lives on, as does whatever holds the lock, and the asker starts beside them and
+// plays its game.
 TEST_F(WinMainTest, YesEndsNoProcessTheLockFileNamesThatIsNotAPlayerHoldingTheLock) {
+  WriteDemo();
+  constexpr int kFrames = 30;
   const std::string helper = TOVREL_SECOND_PLAYER;
   const std::string elsewhere = Dir() + "/elsewhere";
   ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
@@ -573,7 +601,7 @@ TEST_F(WinMainTest, YesEndsNoProcessTheLockFileNamesThatIsNotAPlayerHoldingTheLo
       std::ofstream file(lockFile, std::ios::binary | std::ios::trunc);
       file << named << "\n";
     }
-    cChild second = Spawn({helper, "run", "yes"}, Dir());
+    cChild second = Spawn({helper, "run", "yes"}, Dir(), {{"TOVREL_FRAMES", std::to_string(kFrames)}});
     ASSERT_GT(second.pid, 0);
     const std::string said = ReadAll(second.out);
     int status = 0;
@@ -581,12 +609,74 @@ TEST_F(WinMainTest, YesEndsNoProcessTheLockFileNamesThatIsNotAPlayerHoldingTheLo
     close(second.out);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(said.rfind("box 二重起動\n", 0), 0u) << said;
+    EXPECT_EQ(FramesSaid(said), kFrames) << "the asker did not play: " << said;
     EXPECT_NE(said.find("lock held"), std::string::npos) << said;
     EXPECT_TRUE(Runs(named)) << "the process the lock file names was ended";
     EXPECT_TRUE(Runs(holder)) << "the holder of the lock was ended";
     End(named);
     if (holder != named) End(holder);
     for (const cChild& child : children) close(child.out);
+  }
+}
+
+// The first player ends while the second start's question is open: its person closed it
+// (the lock let go as a player lets it go), or it died (the lock file still names it). Yes
+// then finds nobody holding the lock: the second player takes it and plays, and a third
+// start asks again, now about the second, and stays out of the game when told No.
+TEST_F(WinMainTest, YesAfterTheFirstPlayerEndedWhileAskingTakesTheLockAndAThirdStartAsksAgain) {
+  WriteDemo();
+  const std::string helper = TOVREL_SECOND_PLAYER;
+  cInstanceLock probe;
+  ASSERT_EQ(probe.Acquire("ゲーム"), eInstanceLock::kTaken);
+  const std::string lockFile = probe.Path();
+  probe.Release();
+  struct Case {
+    const char* name;
+    bool bClosed;  // closed by its person; else killed
+  };
+  for (const Case& c : {Case{"the first closed", true}, Case{"the first died", false}}) {
+    SCOPED_TRACE(c.name);
+    cChild first = Spawn({helper, "hold-until-told"}, Dir(), {}, true);
+    ASSERT_GT(first.pid, 0);
+    ASSERT_EQ(ReadLine(first.out), "ready");
+    cChild second = Spawn({helper, "run", "told"}, Dir(), {}, true);
+    ASSERT_GT(second.pid, 0);
+    ASSERT_EQ(ReadLine(second.out), "asked");
+    if (c.bClosed) Tell(first, "end");
+    else kill(first.pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(first.pid, &status, 0), first.pid);
+    EXPECT_EQ(WIFEXITED(status), c.bClosed) << status;
+    Tell(second, "yes");
+    // Once its window exists the holder writes its process id into the lock file; only
+    // the holder can.
+    const std::string named = std::to_string(second.pid) + "\n";
+    bool bHeld = false;
+    for (int tenth = 0; tenth < 600 && !bHeld && Runs(second.pid); ++tenth) {
+      bHeld = ReadBytes(lockFile) == named;
+      if (!bHeld) usleep(100000);
+    }
+    EXPECT_TRUE(bHeld) << "the second player does not hold the lock: the file names " << ReadBytes(lockFile);
+
+    cChild third = Spawn({helper, "run", "no"}, Dir(), {{"TOVREL_FRAMES", "5"}});
+    ASSERT_GT(third.pid, 0);
+    const std::string thirdSaid = ReadAll(third.out);
+    ASSERT_EQ(waitpid(third.pid, &status, 0), third.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(thirdSaid.rfind("box 二重起動\n", 0), 0u) << "the third start did not ask: " << thirdSaid;
+    EXPECT_EQ(FramesSaid(thirdSaid), 0) << thirdSaid;
+
+    // The second played all along and ends in order when asked to.
+    EXPECT_TRUE(Runs(second.pid));
+    kill(second.pid, SIGTERM);
+    const std::string secondSaid = ReadAll(second.out);
+    ASSERT_EQ(waitpid(second.pid, &status, 0), second.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << secondSaid;
+    EXPECT_GT(FramesSaid(secondSaid), 0) << secondSaid;
+    for (const cChild& child : {first, second, third}) {
+      close(child.out);
+      if (child.in >= 0) close(child.in);
+    }
   }
 }
 
