@@ -64,12 +64,21 @@ void Blit(benchmark::State& state, eBlitKind kind) {
   const DWORD flags = keyed ? 1 : 0;
   // The tint of a colour-blend pair: the sprite's colours with grey added.
   const DDBLEND tint = {0xFF404040u, 7};
-  for (auto _ : state) {
+  const auto blit = [&] {
     switch (kind) {
-      case eBlitKind::kMirrored: DDStretchBlt(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, kSide, 0, -kSide, kSide, flags); break;
-      case eBlitKind::kTinted: DDBltEx(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, 0, 0, flags, &tint); break;
-      default: DDBlt(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, 0, 0, flags); break;
+      case eBlitKind::kMirrored: return DDStretchBlt(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, kSide, 0, -kSide, kSide, flags);
+      case eBlitKind::kTinted: return DDBltEx(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, 0, 0, flags, &tint);
+      default: return DDBlt(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, 0, 0, flags);
     }
+  };
+  // A refused blit returns at once: the same blit, done once first, must draw.
+  if (!WorkHappened(state, blit() != 0, "the blit was refused")) {
+    DDReleaseSurface(&sprite);
+    DDEnd();
+    return;
+  }
+  for (auto _ : state) {
+    blit();
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * kSide * kSide * (mode.nBpp / 8));

@@ -164,6 +164,12 @@ void BM_BackgroundBlit(benchmark::State& state) {
     DDEnd();
     return;
   }
+  // A refused blit returns at once: the blit, done once first, must draw.
+  if (!WorkHappened(state, DDBlt(&g_BackBuffer, 0, 0, 640, 480, &g_FixedSurface[55], 0, 0, 0) != 0, "the blit was refused")) {
+    ReleaseSheets();
+    DDEnd();
+    return;
+  }
   for (auto _ : state) {
     DDBlt(&g_BackBuffer, 0, 0, 640, 480, &g_FixedSurface[55], 0, 0, 0);
     benchmark::ClobberMemory();
