@@ -15,6 +15,7 @@
 #include "data/option/option_data.h"
 #include "data/save/progress.h"
 #include "demo/demo_challenge_stages.h"
+#include "demo/demo_game.h"
 #include "platform/host_files.h"
 #include "stage/ranking.h"
 #include "tests/journeys/journey_fixture.h"
