@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/display_bench_main.h"
+#include "bench/drawn_check.h"
 #include "media/draw/dd_blit.h"
 #include "media/draw/dd_display.h"
 #include "media/draw/dd_fill.h"
@@ -71,8 +72,7 @@ void Blit(benchmark::State& state, eBlitKind kind) {
       default: return DDBlt(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, 0, 0, flags);
     }
   };
-  // A refused blit returns at once: the same blit, done once first, must draw.
-  if (!WorkHappened(state, blit() != 0, "the blit was refused")) {
+  if (!DrawsInto(state, 100, 100, kSide, kSide, blit)) {
     DDReleaseSurface(&sprite);
     DDEnd();
     return;

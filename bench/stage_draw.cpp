@@ -12,6 +12,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/display_bench_main.h"
+#include "bench/drawn_check.h"
 #include "data/save/progress.h"
 #include "data/stage/stage_data.h"
 #include "data/system/sys_status_item.h"
@@ -164,8 +165,7 @@ void BM_BackgroundBlit(benchmark::State& state) {
     DDEnd();
     return;
   }
-  // A refused blit returns at once: the blit, done once first, must draw.
-  if (!WorkHappened(state, DDBlt(&g_BackBuffer, 0, 0, 640, 480, &g_FixedSurface[55], 0, 0, 0) != 0, "the blit was refused")) {
+  if (!DrawsInto(state, 0, 0, 640, 480, [] { DDBlt(&g_BackBuffer, 0, 0, 640, 480, &g_FixedSurface[55], 0, 0, 0); })) {
     ReleaseSheets();
     DDEnd();
     return;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/display_bench_main.h"
+#include "bench/drawn_check.h"
 #include "media/draw/dd_blit.h"
 #include "media/draw/dd_display.h"
 #include "media/draw/font.h"
@@ -105,8 +106,7 @@ void KeyedBlits(benchmark::State& state) {
       }
       px.Put(x, y, v);
     }
-  // A refused blit returns at once: the blit, done once first, must draw.
-  if (!WorkHappened(state, DDBlt(&g_BackBuffer, 0, 0, kCell, kCell, &sprite, 0, 0, 1) != 0, "the blit was refused")) {
+  if (!DrawsInto(state, 0, 0, kCell, kCell, [&] { DDBlt(&g_BackBuffer, 0, 0, kCell, kCell, &sprite, 0, 0, 1); })) {
     DDReleaseSurface(&sprite);
     DDEnd();
     return;
