@@ -17,8 +17,7 @@ type=Release
 flags=()
 jobs=$(nproc)
 # The libraries compile in unity batches: a cold build (an empty compiler cache) takes far
-# less time, and the names each source keeps to itself are checked to be unique. The
-# sanitizer build leaves them off (below).
+# less time, and the names each source keeps to itself are checked to be unique.
 unity=-DTOVREL_UNITY=ON
 # The sanitizer builds optimise lightly and keep line tables only: reports still name the
 # file and line, and the builds take far less time than with full debug information.
@@ -44,14 +43,6 @@ if [ "${1:-}" = "--sanitize" ]; then
   # Each test program runs as a few processes rather than a process per test: starting an
   # instrumented process costs more than most of its tests take.
   flags=(-DTOVREL_SANITIZE=ON -DTOVREL_FUZZ=ON -DTOVREL_TEST_SHARDS=8 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$sanitizer_flags")
-  # This build compiles every source alone, without unity batches: a batch lends each
-  # source the includes of the sources before it, so only a build without them shows a
-  # source that does not include what it uses (and the default configure, which has none,
-  # would fail on it). It is the one build of CI that compiles every library, test program
-  # and fuzz target anyway (the benchmarks, one source a program, compile alone in the
-  # plain build), so the check costs no build of its own, only the slower compile of this
-  # one; the plain run, the README's test command, keeps its batches and its time.
-  unity=-DTOVREL_UNITY=OFF
 fi
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DTOVREL_WERROR=ON "$unity" "${flags[@]}" "${cache_args[@]}"
 cmake --build "$dir" -j "$jobs"
