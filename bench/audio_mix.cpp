@@ -101,13 +101,16 @@ class cMixScene {
     const char* only = std::getenv("TOVREL_MIX_ONLY");
     const std::string part = only != nullptr ? only : "";
     m_Sounds.resize(kVoices);
+    // An effect that did not load plays nothing: the mix would then cost less than it does.
+    bool effects = true;
     for (int v = 0; v < kVoices && (part.empty() || part == "effects"); ++v) {
-      DSLoadSound(&m_Sounds[static_cast<std::size_t>(v)], ("se" + std::to_string(v) + ".wav").c_str(), 1, -600);
+      effects = DSLoadSound(&m_Sounds[static_cast<std::size_t>(v)], ("se" + std::to_string(v) + ".wav").c_str(), 1, -600) &&
+                effects;
       DSPlay(&m_Sounds[static_cast<std::size_t>(v)], DSBPLAY_LOOPING);
     }
     m_Vox.Init();
     m_Vox.Create(1);
-    m_bOk = !(part.empty() || part == "ogg") || m_Vox.Play(0, "music.ogg", 1) == 1;
+    m_bOk = effects && (!(part.empty() || part == "ogg") || m_Vox.Play(0, "music.ogg", 1) == 1);
     m_Midi.Resize(1);
     m_bOk = m_bOk && (!(part.empty() || part == "midi") || m_Midi.Play(0, "song.mid", 1) == 1);
   }
@@ -147,7 +150,7 @@ class cMixScene {
 void BM_MixTenSeconds(benchmark::State& state) {
   cMixScene scene;
   if (!scene.Ok()) {
-    state.SkipWithError("the songs did not start (no SoundFont?)");
+    state.SkipWithError("the effects did not load or the songs did not start (no SoundFont?)");
     return;
   }
   std::vector<float> out(static_cast<std::size_t>(kFrames) * kMixChannels);
@@ -178,7 +181,7 @@ void WriteWave(const char* path) {
   {
     cMixScene scene;
     if (!scene.Ok()) {
-      std::fprintf(stderr, "the songs did not start\n");
+      std::fprintf(stderr, "the effects did not load or the songs did not start\n");
       return;
     }
     scene.Render(&out);

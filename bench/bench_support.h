@@ -60,6 +60,20 @@ inline std::vector<std::uint8_t> PlainRead(const std::string& path) {
   return bytes;
 }
 
+// A run whose work did not happen (a file not found, a request not served, a draw
+// refused) measured nothing but the failure: it is reported as an error saying what did
+// not happen, so that the program exits with 1 (RunBenchmarks). Returns `happened`.
+inline bool WorkHappened(benchmark::State& state, bool happened, const std::string& what) {
+  if (!happened) state.SkipWithError(what.c_str());
+  return happened;
+}
+
+// The same for the plain read of a file (a host path) that a run times, or measures
+// against: a file that cannot be read would time fopen's failure.
+inline bool PlainReadable(benchmark::State& state, const std::string& host) {
+  return WorkHappened(state, !PlainRead(host).empty(), "the file cannot be read: " + host);
+}
+
 // Wall-clock seconds, for the ratios a benchmark reports against its baseline.
 inline double Now() {
   std::timespec now{};

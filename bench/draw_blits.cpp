@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/display_bench_main.h"
+#include "bench/drawn_check.h"
 #include "media/draw/dd_blit.h"
 #include "media/draw/dd_display.h"
 #include "media/draw/dd_fill.h"
@@ -64,12 +65,20 @@ void Blit(benchmark::State& state, eBlitKind kind) {
   const DWORD flags = keyed ? 1 : 0;
   // The tint of a colour-blend pair: the sprite's colours with grey added.
   const DDBLEND tint = {0xFF404040u, 7};
-  for (auto _ : state) {
+  const auto blit = [&] {
     switch (kind) {
-      case eBlitKind::kMirrored: DDStretchBlt(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, kSide, 0, -kSide, kSide, flags); break;
-      case eBlitKind::kTinted: DDBltEx(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, 0, 0, flags, &tint); break;
-      default: DDBlt(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, 0, 0, flags); break;
+      case eBlitKind::kMirrored: return DDStretchBlt(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, kSide, 0, -kSide, kSide, flags);
+      case eBlitKind::kTinted: return DDBltEx(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, 0, 0, flags, &tint);
+      default: return DDBlt(&g_BackBuffer, 100, 100, kSide, kSide, &sprite, 0, 0, flags);
     }
+  };
+  if (!DrawsInto(state, 100, 100, kSide, kSide, blit)) {
+    DDReleaseSurface(&sprite);
+    DDEnd();
+    return;
+  }
+  for (auto _ : state) {
+    blit();
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * kSide * kSide * (mode.nBpp / 8));

@@ -45,6 +45,11 @@ void BM_FadeUnPal(benchmark::State& state) {
     DDEnd();
     return;
   }
+  // A refused fade returns at once: the fade, done once first, must draw.
+  if (!WorkHappened(state, DDFade_UnPal(&g_BackBuffer, 0, 10, 20, 30, &g_FadeSD) != 0, "the fade was refused")) {
+    DDEnd();
+    return;
+  }
   int amount = 0;
   for (auto _ : state) {
     DDFade_UnPal(&g_BackBuffer, amount, 10, 20, 30, &g_FadeSD);
@@ -62,6 +67,11 @@ void BM_D3DFadeSteps(benchmark::State& state) {
   const Mode& mode = kModes[state.range(0)];
   if (!BringUp(mode)) {
     state.SkipWithError("display did not come up");
+    DDEnd();
+    return;
+  }
+  // Without Direct3D's device the steps would mix DirectDraw's palette instead.
+  if (!WorkHappened(state, lpDTCon != nullptr, "no Direct3D device to fade on")) {
     DDEnd();
     return;
   }
@@ -84,6 +94,12 @@ void BM_D3DFadeQuad(benchmark::State& state) {
     return;
   }
   lpDevice->BeginScene();
+  // A quad outside a scene, or without a target, is refused at once: it must draw once first.
+  if (!WorkHappened(state, lpDevice->DrawColorQuad(0, 0, kW, kH, D3DCOLOR_ARGB(128, 0, 0, 0)) == D3D_OK, "the quad was refused")) {
+    lpDevice->EndScene();
+    DDEnd();
+    return;
+  }
   for (auto _ : state) {
     lpDevice->DrawColorQuad(0, 0, kW, kH, D3DCOLOR_ARGB(128, 0, 0, 0));
     benchmark::ClobberMemory();

@@ -34,7 +34,11 @@ void BM_EmptySceneFrame(benchmark::State& state) {
   // Unpaced: the frame's own cost, not the 60-a-second wait.
   g_GameMgr.m_nFps = 0;
   g_GameMgr.m_nScene = SCENE_TITLE;
-  for (auto _ : state) benchmark::DoNotOptimize(g_GameMgr.Frame());
+  // A frame that cannot bring the display back, or whose scene was not made, costs less
+  // than a frame: one frame, run first, must go on with its scene.
+  if (WorkHappened(state, g_GameMgr.Frame() == 1 && g_GameMgr.Scene(SCENE_TITLE) != nullptr,
+                   "the frame did not run its scene"))
+    for (auto _ : state) benchmark::DoNotOptimize(g_GameMgr.Frame());
   g_GameMgr.DeleteAllScenes();
   DDEnd();
 }

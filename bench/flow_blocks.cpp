@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/whole_read.h"
 #include "data/database/database.h"
 #include "data/flow/condition.h"
 #include "data/flow/movement_block.h"
@@ -34,10 +35,31 @@ std::vector<std::uint8_t> CondListBytes() {
   return out.Bytes();
 }
 
+// The list, read once first, holds every condition.
+bool CondListReads(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
+  std::vector<cCond> list;
+  cDataReader in(bytes.data(), bytes.size());
+  ReadCondVector(list, in);
+  return WorkHappened(state, ReadWhole(in) && list.size() == static_cast<std::size_t>(kCount), "the conditions do not read");
+}
+
+// The blocks, read once first, take every byte.
+template <typename Holder, typename Create>
+bool BlocksRead(benchmark::State& state, const std::vector<std::uint8_t>& bytes, Create&& create) {
+  cDataReader in(bytes.data(), bytes.size());
+  for (int i = 0; i < kCount; ++i) {
+    Holder h;
+    create(h);
+    h->Read(in);
+  }
+  return WorkHappened(state, ReadWhole(in), "the blocks do not read");
+}
+
 void BM_ReadCondVector811(benchmark::State& state) {
   const std::vector<std::uint8_t> bytes = CondListBytes();
   std::vector<cCond> list;
   g_nFileVersion = g_nDataVersion;
+  if (!CondListReads(state, bytes)) return;
   for (auto _ : state) {
     cDataReader in(bytes.data(), bytes.size());
     ReadCondVector(list, in);
@@ -53,11 +75,12 @@ void BM_ReadCondVectorOld(benchmark::State& state) {
   const std::vector<std::uint8_t> bytes = CondListBytes();
   std::vector<cCond> list;
   g_nFileVersion = 766;
-  for (auto _ : state) {
-    cDataReader in(bytes.data(), bytes.size());
-    ReadCondVector(list, in);
-    benchmark::DoNotOptimize(list.data());
-  }
+  if (CondListReads(state, bytes))
+    for (auto _ : state) {
+      cDataReader in(bytes.data(), bytes.size());
+      ReadCondVector(list, in);
+      benchmark::DoNotOptimize(list.data());
+    }
   g_nFileVersion = g_nDataVersion;
   state.SetItemsProcessed(state.iterations() * kCount);
 }
@@ -70,6 +93,7 @@ void BM_CreateAndReadEdShot(benchmark::State& state) {
   for (int i = 0; i < kCount; ++i) bytes.insert(bytes.end(), one.begin(), one.end());
   g_nFileVersion = g_nDataVersion;
   g_Database.m_Effect.resize(10);
+  if (!BlocksRead<cEdShotHolder>(state, bytes, [](cEdShotHolder& h) { CreateEdShot(h); })) return;
   std::vector<cEdShotHolder> holders(kCount);
   for (auto _ : state) {
     cDataReader in(bytes.data(), bytes.size());
@@ -89,6 +113,7 @@ void BM_CreateAndReadEdMove(benchmark::State& state) {
   std::vector<std::uint8_t> bytes;
   for (int i = 0; i < kCount; ++i) bytes.insert(bytes.end(), one.begin(), one.end());
   g_nFileVersion = g_nDataVersion;
+  if (!BlocksRead<cEdMoveHolder>(state, bytes, [](cEdMoveHolder& h) { CreateEdMove(h); })) return;
   std::vector<cEdMoveHolder> holders(kCount);
   for (auto _ : state) {
     cDataReader in(bytes.data(), bytes.size());

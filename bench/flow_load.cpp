@@ -70,6 +70,7 @@ cFixture& Fixture() {
 
 void BM_PlainRead(benchmark::State& state) {
   cFixture& f = Fixture();
+  if (!PlainReadable(state, f.path)) return;
   for (auto _ : state) benchmark::DoNotOptimize(PlainRead(f.path).data());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
 }
@@ -78,6 +79,14 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMicrosecond);
 void BM_LoadFlows(benchmark::State& state) {
   cFixture& f = Fixture();
   std::vector<cFlow> flows;
+  // The file, loaded once first, holds every flow.
+  {
+    auto in = OpenDataFileForRead(f.path.c_str());
+    if (in != nullptr) ReadFlowVector(flows, *in);
+    if (!WorkHappened(state, in != nullptr && !in->Damaged() && flows.size() == static_cast<std::size_t>(kCharacters * kFlowsPerCharacter),
+                      "the flows do not load"))
+      return;
+  }
   for (auto _ : state) {
     auto in = OpenDataFileForRead(f.path.c_str());
     ReadFlowVector(flows, *in);
@@ -101,6 +110,12 @@ BENCHMARK(BM_SerializeFlows)->Unit(benchmark::kMicrosecond);
 void BM_SaveFlows(benchmark::State& state) {
   cFixture& f = Fixture();
   std::vector<cFlow> flows = MakeFlows();
+  // A save that failed returned early: one save first must reach the disk.
+  {
+    auto file = OpenDataFileForWrite("saved.dat");
+    WriteFlowVector(flows, file->Out);
+    if (!WorkHappened(state, CloseDataFile(std::move(file)) == 1, "the flows cannot be saved")) return;
+  }
   for (auto _ : state) {
     auto file = OpenDataFileForWrite("saved.dat");
     WriteFlowVector(flows, file->Out);

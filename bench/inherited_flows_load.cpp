@@ -105,6 +105,7 @@ cFixture& Fixture() {
 
 void BM_PlainReadInheritingStage(benchmark::State& state) {
   const std::string host = HostName(Fixture().stagePath);
+  if (!PlainReadable(state, host)) return;
   for (auto _ : state) benchmark::DoNotOptimize(PlainRead(host).data());
 }
 BENCHMARK(BM_PlainReadInheritingStage)->Unit(benchmark::kMillisecond);
@@ -123,7 +124,7 @@ void BM_LoadInheritingStage(benchmark::State& state) {
     return;
   }
   const auto peak = static_cast<double>(g_nPeak.load() - before);
-
+  if (!PlainReadable(state, host)) return;
   const double floor = PlainReadSeconds(host);
   const double start = Now();
   for (auto _ : state) benchmark::DoNotOptimize(g_StageData.LoadFromFile(f.stagePath.c_str()));

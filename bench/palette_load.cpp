@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/whole_read.h"
 #include "data/palette/palette.h"
 
 namespace {
@@ -41,6 +42,15 @@ std::vector<std::uint8_t> PaletteBytes(bool inheriting) {
 void ReadPalette(benchmark::State& state, bool inheriting) {
   g_nFileVersion = g_nDataVersion;
   const std::vector<std::uint8_t> bytes = PaletteBytes(inheriting);
+  // The palette, read once first, takes every byte and holds every character.
+  {
+    g_CommonPalette = cPalette();
+    cDataReader in(bytes.data(), bytes.size());
+    g_CommonPalette.Read(in);
+    if (!WorkHappened(state, ReadWhole(in) && g_CommonPalette.m_vChara.size() == static_cast<std::size_t>(kCharas),
+                      "the palette does not read"))
+      return;
+  }
   for (auto _ : state) {
     g_CommonPalette = cPalette();
     cDataReader in(bytes.data(), bytes.size());

@@ -53,6 +53,12 @@ void Run(benchmark::State& state, const Mode& mode, int w, int h, int nDTMemType
     DDEnd();
     return;
   }
+  // A refused effect returns at once: the effect, drawn once first, must draw.
+  if (!WorkHappened(state, draw(picture), "the effect was refused")) {
+    DDReleaseSurface(&picture);
+    DDEnd();
+    return;
+  }
   for (auto _ : state) {
     draw(picture);
     benchmark::ClobberMemory();
@@ -65,13 +71,13 @@ void Run(benchmark::State& state, const Mode& mode, int w, int h, int nDTMemType
 
 void BM_Blur4(benchmark::State& state) {
   const Mode& mode = kModes[state.range(0)];
-  Run(state, mode, 320, 240, 0, [](DDSURFACEDATA& pic) { DDBlur(&g_BackBuffer, 100, 100, 320, 240, 4, 4, &pic, 0, 0, 0); });
+  Run(state, mode, 320, 240, 0, [](DDSURFACEDATA& pic) { return DDBlur(&g_BackBuffer, 100, 100, 320, 240, 4, 4, &pic, 0, 0, 0); });
 }
 BENCHMARK(BM_Blur4)->Arg(0)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 void BM_Blur4Keyed(benchmark::State& state) {
   const Mode& mode = kModes[state.range(0)];
-  Run(state, mode, 320, 240, 0, [](DDSURFACEDATA& pic) { DDBlur(&g_BackBuffer, 100, 100, 320, 240, 4, 4, &pic, 0, 0, 1); });
+  Run(state, mode, 320, 240, 0, [](DDSURFACEDATA& pic) { return DDBlur(&g_BackBuffer, 100, 100, 320, 240, 4, 4, &pic, 0, 0, 1); });
 }
 BENCHMARK(BM_Blur4Keyed)->Arg(0)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
@@ -79,7 +85,7 @@ BENCHMARK(BM_Blur4Keyed)->Arg(0)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMicro
 void BM_Rotate30(benchmark::State& state) {
   const Mode& mode = kModes[state.range(0)];
   Run(state, mode, 256, 256, DTMEMORYTYPE_SYSTEM,
-      [](DDSURFACEDATA& pic) { DDRotateBlt(&g_BackBuffer, 320, 240, 256, 256, 128, 128, 30, &pic, 0, 0, 1); });
+      [](DDSURFACEDATA& pic) { return DDRotateBlt(&g_BackBuffer, 320, 240, 256, 256, 128, 128, 30, &pic, 0, 0, 1); });
 }
 BENCHMARK(BM_Rotate30)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
@@ -87,7 +93,7 @@ BENCHMARK(BM_Rotate30)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 void BM_Rotate30Quad(benchmark::State& state) {
   const Mode& mode = kModes[state.range(0)];
   Run(state, mode, 256, 256, DTMEMORYTYPE_VIDEO_RT,
-      [](DDSURFACEDATA& pic) { DDRotateBlt(&g_BackBuffer, 320, 240, 256, 256, 128, 128, 30, &pic, 0, 0, 1); });
+      [](DDSURFACEDATA& pic) { return DDRotateBlt(&g_BackBuffer, 320, 240, 256, 256, 128, 128, 30, &pic, 0, 0, 1); });
 }
 BENCHMARK(BM_Rotate30Quad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

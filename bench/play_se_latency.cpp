@@ -4,8 +4,11 @@
 // a value between two threads through a mutex and condition variable.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "app/main_window_handle.h"
@@ -18,8 +21,17 @@ namespace {
 
 HWND FakeWindow() { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x77)); }
 
+constexpr int kSound = 3;
+
+// The requests the main thread served: a send that never reached it (no main window, no
+// main thread, a shut-down queue) returns at once, and its time is no round trip.
+std::atomic<std::int64_t> g_nServed{0};
+
 LRESULT WindowProc(HWND, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_GAME_PLAYSE) OnPlaySE(wParam);
+  if (message == WM_GAME_PLAYSE) {
+    OnPlaySE(wParam);
+    if (wParam == static_cast<WPARAM>(kSound) && IsMainThread()) g_nServed.fetch_add(1, std::memory_order_relaxed);
+  }
   return 0;
 }
 
@@ -48,12 +60,17 @@ void BM_PlaySERoundTrip(benchmark::State& state) {
     std::unique_lock<std::mutex> guard(lock);
     ready.wait(guard, [&] { return marked; });
   }
-  for (auto _ : state) PlaySE(3);
+  g_nServed = 0;
+  for (auto _ : state) PlaySE(kSound);
+  const std::int64_t served = g_nServed.load();
   PostMessageA(FakeWindow(), WM_QUIT, 0, 0);
   main.join();
   SetMainWindowProc(nullptr);
   SetMainWindowHandle(nullptr);
   g_hWnd = nullptr;
+  WorkHappened(state, served == static_cast<std::int64_t>(state.iterations()),
+               "the main thread served " + std::to_string(served) + " of " + std::to_string(state.iterations()) +
+                   " sound requests");
 }
 BENCHMARK(BM_PlaySERoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

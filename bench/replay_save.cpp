@@ -109,6 +109,11 @@ cFixture& Fixture() {
 void BM_SaveReplayOfInheritingStage(benchmark::State& state) {
   cFixture& f = Fixture();
   cRecordingMessageBoxes boxes;  // the refusal's box, answered at once
+  // The stages loaded, and the ordinary save is a save: one first must be written.
+  if (!WorkHappened(state, f.stage.m_vBlockPlace.size() == static_cast<std::size_t>(kPlacements) &&
+                               SaveReplay(f.replay, "user_data\\rpl4\\ordinary.rpl4_811", f.ordinary, f.ordinaryPristine, f.progress) != 0,
+                    "the stages did not load, or the ordinary replay was not saved"))
+    return;
   const double ordinary = MeanSeconds([&] {
     return SaveReplay(f.replay, "user_data\\rpl4\\ordinary.rpl4_811", f.ordinary, f.ordinaryPristine, f.progress);
   });

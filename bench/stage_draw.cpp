@@ -12,6 +12,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/display_bench_main.h"
+#include "bench/drawn_check.h"
 #include "data/save/progress.h"
 #include "data/stage/stage_data.h"
 #include "data/system/sys_status_item.h"
@@ -161,6 +162,11 @@ void BM_BackgroundBlit(benchmark::State& state) {
               g_FixedSurfaceDef, kFixedSurfaceCount, 0) ||
       !MakeSheets()) {
     state.SkipWithError("display did not come up");
+    DDEnd();
+    return;
+  }
+  if (!DrawsInto(state, 0, 0, 640, 480, [] { DDBlt(&g_BackBuffer, 0, 0, 640, 480, &g_FixedSurface[55], 0, 0, 0); })) {
+    ReleaseSheets();
     DDEnd();
     return;
   }

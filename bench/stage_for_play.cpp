@@ -67,6 +67,8 @@ void Measure(benchmark::State& state, Work&& work, Baseline&& baseline) {
     state.SkipWithError("the work fails");
     return;
   }
+  // The baseline reads the file plainly: nothing read would time a failed open.
+  if (!WorkHappened(state, baseline() != 0, "the baseline fails")) return;
   const double floor = MeanSeconds(baseline);
   const double start = Now();
   for (auto _ : state) benchmark::DoNotOptimize(work());

@@ -72,6 +72,7 @@ std::string HostName(std::string path) {
 
 void BM_PlainReadStage(benchmark::State& state) {
   const std::string host = HostName(Fixture().stagePath);
+  if (!PlainReadable(state, host)) return;
   for (auto _ : state) benchmark::DoNotOptimize(PlainRead(host).data());
 }
 BENCHMARK(BM_PlainReadStage)->Unit(benchmark::kMillisecond);
@@ -84,6 +85,7 @@ void MeasureLoad(benchmark::State& state, const std::string& path, Load&& load) 
     state.SkipWithError("the file does not load");
     return;
   }
+  if (!PlainReadable(state, HostName(path))) return;
   const double floor = PlainReadSeconds(HostName(path));
   const double start = Now();
   for (auto _ : state) benchmark::DoNotOptimize(load());
@@ -100,6 +102,7 @@ BENCHMARK(BM_LoadStage)->Unit(benchmark::kMillisecond);
 
 void BM_PlainReadCommonPalette(benchmark::State& state) {
   const std::string host = HostName(Fixture().palettePath);
+  if (!PlainReadable(state, host)) return;
   for (auto _ : state) benchmark::DoNotOptimize(PlainRead(host).data());
 }
 BENCHMARK(BM_PlainReadCommonPalette)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/display_bench_main.h"
+#include "bench/drawn_check.h"
 #include "media/draw/dd_blit.h"
 #include "media/draw/dd_display.h"
 #include "media/draw/font.h"
@@ -105,6 +106,11 @@ void KeyedBlits(benchmark::State& state) {
       }
       px.Put(x, y, v);
     }
+  if (!DrawsInto(state, 0, 0, kCell, kCell, [&] { DDBlt(&g_BackBuffer, 0, 0, kCell, kCell, &sprite, 0, 0, 1); })) {
+    DDReleaseSurface(&sprite);
+    DDEnd();
+    return;
+  }
   for (auto _ : state) {
     for (int row = 0; row < kRows; ++row)
       for (int col = 0; col < kCols; ++col)
@@ -129,13 +135,14 @@ void TextPageFirstUse(benchmark::State& state) {
     return;
   }
   const std::string page = Page();
+  bool made = true;
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<cGlyphSource> source = MakeInstalledGlyphSource();
     SetFontGlyphSource(source.get());
     cFont font;
     state.ResumeTiming();
-    font.Init("ＭＳ ゴシック", 0, kCell, kCell, kCell, 241, nullptr, 0, 0, nullptr, bFast);
+    made = font.Init("ＭＳ ゴシック", 0, kCell, kCell, kCell, 241, nullptr, 0, 0, nullptr, bFast) && made;
     font.DrawText(&g_BackBuffer, 0, 0, page.c_str());
     benchmark::ClobberMemory();
     state.PauseTiming();
@@ -144,6 +151,7 @@ void TextPageFirstUse(benchmark::State& state) {
     source.reset();
     state.ResumeTiming();
   }
+  WorkHappened(state, made, "the gothic face is not installed");
   state.SetLabel(Label(mode) + (bFast ? " caches" : " glyph memo"));
   DDEnd();
 }

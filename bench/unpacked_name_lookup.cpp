@@ -49,11 +49,25 @@ void MakeFolder(eForm form, const std::vector<std::string>& names) {
   ForgetDirectoryListings();
 }
 
+// A look-up that finds nothing gives back the name as the program spells it, converted:
+// a path where no file is.
+bool Found(const std::string& path) { return std::filesystem::is_regular_file(path); }
+
+// Every name leads to its file, so that the timed look-ups (the same names in the same
+// folder) are finds.
+bool EveryNameFound(benchmark::State& state, const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    if (!Found(HostPath("data\\stg4\\" + name)))
+      return WorkHappened(state, false, "a stage file was not found by its name: " + Cp932ToUtf8(name));
+  return true;
+}
+
 void BM_LookUp(benchmark::State& state) {
   const auto form = static_cast<eForm>(state.range(0));
   cTempFolder folder("tovrel_bench_names_");
   const std::vector<std::string> names = ProgramNames();
   MakeFolder(form, names);
+  if (!EveryNameFound(state, names)) return;
   std::size_t i = 0;
   for (auto _ : state) {
     std::string path = HostPath("data\\stg4\\" + names[i]);
@@ -68,6 +82,7 @@ void BM_ReadListing(benchmark::State& state) {
   cTempFolder folder("tovrel_bench_names_");
   const std::vector<std::string> names = ProgramNames();
   MakeFolder(form, names);
+  if (!EveryNameFound(state, names)) return;
   for (auto _ : state) {
     ForgetDirectoryListings();
     std::string path = HostPath("data\\stg4\\" + names[0]);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/whole_read.h"
 #include "data/save/progress.h"
 #include "data/worldmap/world_map.h"
 
@@ -62,6 +63,14 @@ BENCHMARK(BM_CopyMapBytes);
 void BM_ReadWorldMap(benchmark::State& state) {
   g_nFileVersion = g_nDataVersion;
   const std::vector<std::uint8_t> bytes = MapBytes();
+  // The map, read once first, takes every byte and holds every world.
+  {
+    cWorldMap map;
+    cDataReader in(bytes.data(), bytes.size());
+    map.Read(in);
+    if (!WorkHappened(state, ReadWhole(in) && map.m_vWorld.size() == static_cast<std::size_t>(kWorlds), "the map does not read"))
+      return;
+  }
   for (auto _ : state) {
     cWorldMap map;
     cDataReader in(bytes.data(), bytes.size());
@@ -87,6 +96,12 @@ void BM_ReadSave(benchmark::State& state) {
   g_nFileVersion = g_nDataVersion;
   const std::vector<std::uint8_t> bytes = SaveBytes();
   cProgress progress;
+  // The save, read once first, takes every byte.
+  {
+    cDataReader in(bytes.data(), bytes.size());
+    progress.Read(in);
+    if (!WorkHappened(state, ReadWhole(in), "the save does not read")) return;
+  }
   for (auto _ : state) {
     cDataReader in(bytes.data(), bytes.size());
     progress.Read(in);

@@ -413,6 +413,15 @@ bool cJourneyTest::WaitForFile(const std::string& path, const std::string& what,
   return false;
 }
 
+void cJourneyTest::ExpectItsRenderer(const std::string& reportLog) const {
+  const std::string line = std::string("Destination : ") + (XServerWithoutGlx() ? "software" : "opengl");
+  const std::size_t at = reportLog.find(line);
+  const std::size_t end = at == std::string::npos ? at : at + line.size();
+  EXPECT_TRUE(end < reportLog.size() && (reportLog[end] == '\r' || reportLog[end] == '\n'))
+      << "the player did not draw with the renderer of this run (" << line << "):\n"
+      << reportLog;
+}
+
 bool cJourneyTest::Quit(int index) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     Press("Escape");

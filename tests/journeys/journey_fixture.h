@@ -119,6 +119,11 @@ class cJourneyTest : public cTempDirTest {
   // folder the test program was started in (its build folder); returns the path.
   std::string Keep(const std::string& name, const cScreenShot& shot) const;
 
+  // Checks in a player's report log that it drew with the renderer its run is for: SDL's
+  // software one on an X server without GLX, OpenGL on one with it. A run on the wrong one
+  // would pass for a walk on both.
+  void ExpectItsRenderer(const std::string& reportLog) const;
+
   // Ends player `index` as a person does, with Esc; false (a test failure) when it runs on.
   bool Quit(int index = 0);
   // Ends every player the test started.

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "data/option/option_data.h"
 #include "data/save/progress.h"
 #include "demo/demo_challenge_stages.h"
+#include "demo/demo_game.h"
 #include "platform/host_files.h"
 #include "stage/ranking.h"
 #include "tests/journeys/journey_fixture.h"
@@ -109,15 +109,7 @@ class JourneyTest : public cJourneyTest {
     StartPlayer();
     AttachWindow();
     if (!WaitFor(Title(kNewGame), "the title", 60)) return false;
-    // The run meets the renderer it is for: SDL's software one on an X server without
-    // GLX, OpenGL on one with it.
-    const std::string renderer = XServerWithoutGlx() ? "software" : "opengl";
-    const std::string log = ReportLog();
-    const std::size_t at = log.find("Destination : " + renderer);
-    const std::size_t end = at == std::string::npos ? at : at + std::strlen("Destination : ") + renderer.size();
-    EXPECT_TRUE(end < log.size() && (log[end] == '\r' || log[end] == '\n'))
-        << "the player did not draw with the " << renderer << " renderer:\n"
-        << log;
+    ExpectItsRenderer(ReportLog());
     return true;
   }
 

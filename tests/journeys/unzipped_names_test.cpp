@@ -83,6 +83,7 @@ TEST_F(UnzippedNamesJourney, StagesWhoseNamesUnzipWroteArePickedByKeysAndStart) 
     StartPlayer();
     AttachWindow(player);
     ASSERT_TRUE(WaitFor(Title(0), "the title", 60));
+    ExpectItsRenderer(ReportLog());
     ASSERT_TRUE(MoveTo(TitleRow, kTitleFreePlay, "FREE PLAY"));
     ASSERT_TRUE(PressForBox("z", FileBox(), "the stage file box"));
     ASSERT_TRUE(PressUntil("shift+Tab", FileListFocused(), "the list with the focus"));
