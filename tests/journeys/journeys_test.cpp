@@ -145,6 +145,25 @@ class JourneyTest : public cJourneyTest {
   }
 
   std::string ReportLog() { return ReadBytes(Dir() + "/Report_Game.txt"); }
+
+  // From the title into the meadow, its replay saved with F1 as "keep" (its bytes into
+  // `saved`), and a second of play after it, so that the replay saved again would differ.
+  bool SaveAReplayNamedKeepAndPlayOn(std::string& saved) {
+    if (!StartAtTitle() ||
+        !PressUntil("z", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the meadow") ||
+        !PressUntil("F1", Box(), "the replay's save box"))
+      return false;
+    Type("keep");
+    if (!PressUntil("Return", Not(Box()), "the stage after the save box") ||
+        !WaitForFile("user_data/rpl4/keep.rpl4_811", "the replay saved"))
+      return false;
+    saved = ReadBytes("user_data/rpl4/keep.rpl4_811");
+    const std::vector<cTraceFrame> atSave = Trace();
+    if (atSave.empty()) return false;
+    const int savedAt = atSave.back().nFrame;
+    return WaitForTrace([savedAt](const auto& f) { return !f.empty() && f.back().nFrame > savedAt + 60; },
+                        "more of the play");
+  }
 };
 
 // (a) Title, NEW GAME, the meadow cleared, a name typed for the ranking, the ranking, the
@@ -338,19 +357,8 @@ TEST_F(JourneyTest, ReplaySavedWithF1PlaysAndLoopsFromTheTitle) {
 // "n"; Right and Return; Tab and Return. The focus starts on Yes, each way moves it or
 // answers, and the save box comes back each time; the earlier replay stays as it was.
 TEST_F(JourneyTest, TheReplaceQuestionAnsweredNoByTheKeysKeepsTheEarlierReplay) {
-  ASSERT_TRUE(StartAtTitle());
-  ASSERT_TRUE(PressUntil("z", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the meadow"));
-  ASSERT_TRUE(PressUntil("F1", Box(), "the replay's save box"));
-  Type("keep");
-  ASSERT_TRUE(PressUntil("Return", Not(Box()), "the stage after the save box"));
-  ASSERT_TRUE(WaitForFile("user_data/rpl4/keep.rpl4_811", "the replay saved"));
-  const std::string earlier = ReadBytes("user_data/rpl4/keep.rpl4_811");
-  // The play goes on, so that the replay saved again would differ.
-  const std::vector<cTraceFrame> atSave = Trace();
-  ASSERT_FALSE(atSave.empty());
-  const int savedAt = atSave.back().nFrame;
-  ASSERT_TRUE(WaitForTrace([savedAt](const auto& f) { return !f.empty() && f.back().nFrame > savedAt + 60; },
-                           "more of the play"));
+  std::string earlier;
+  ASSERT_TRUE(SaveAReplayNamedKeepAndPlayOn(earlier));
   const auto focusOn = [](int button) { return [button](const cScreenShot& s) { return QuestionFocus(s) == button; }; };
 
   ASSERT_TRUE(PressUntil("F1", Box(), "the second save box"));
@@ -376,19 +384,8 @@ TEST_F(JourneyTest, TheReplaceQuestionAnsweredNoByTheKeysKeepsTheEarlierReplay) 
 // the held key and is still open once the key comes up; "n" and Esc leave the replay as it
 // was.
 TEST_F(JourneyTest, AReturnHeldThroughTheSaveBoxLeavesTheReplaceQuestionOpen) {
-  ASSERT_TRUE(StartAtTitle());
-  ASSERT_TRUE(PressUntil("z", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the meadow"));
-  ASSERT_TRUE(PressUntil("F1", Box(), "the replay's save box"));
-  Type("keep");
-  ASSERT_TRUE(PressUntil("Return", Not(Box()), "the stage after the save box"));
-  ASSERT_TRUE(WaitForFile("user_data/rpl4/keep.rpl4_811", "the replay saved"));
-  const std::string earlier = ReadBytes("user_data/rpl4/keep.rpl4_811");
-  // The play goes on, so that the replay saved again would differ.
-  const std::vector<cTraceFrame> atSave = Trace();
-  ASSERT_FALSE(atSave.empty());
-  const int savedAt = atSave.back().nFrame;
-  ASSERT_TRUE(WaitForTrace([savedAt](const auto& f) { return !f.empty() && f.back().nFrame > savedAt + 60; },
-                           "more of the play"));
+  std::string earlier;
+  ASSERT_TRUE(SaveAReplayNamedKeepAndPlayOn(earlier));
 
   ASSERT_TRUE(PressUntil("F1", Box(), "the second save box"));
   Type("keep");

@@ -37,6 +37,18 @@ int StateOf(const std::string& line) {
 
 using ReplayTraceTest = cReplaySceneTest;
 
+// `frames` frames of the scene with the right key held: the trace line of each.
+std::vector<std::string> WalkRight(cSceneGame& scene, int frames) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < frames; ++i) {
+    g_Input[0].m_wDir = kDirRight;
+    g_Input[0].m_wButton = 0;
+    scene.Run();
+    lines.push_back(SceneTraceLine(scene));
+  }
+  return lines;
+}
+
 TEST_F(ReplayTraceTest, APlayBackGivesTheRecordedTraceAndLoopsFromTheStart) {
   // Two sub-steps a frame; the hero walks right, jumps on the way, stands, walks left.
   cStagePlan plan;
@@ -186,13 +198,7 @@ TEST_F(ReplayTraceTest, ThePreviousStagesReplayPlaysBackFromItsOwnStart) {
 
   StartRecording(BuildPlannedStage(plan));
   cSceneGame& scene = NewScene();
-  std::vector<std::string> recorded;
-  for (int i = 0; i < 40; ++i) {
-    g_Input[0].m_wDir = kDirRight;
-    g_Input[0].m_wButton = 0;
-    scene.Run();
-    recorded.push_back(SceneTraceLine(scene));
-  }
+  const std::vector<std::string> recorded = WalkRight(scene, 40);
   ASSERT_NE(recorded.front(), recorded.back()) << "the hero did not walk";
   // The stage is cleared, leaving the variable set; the same stage starts again as a
   // clear in free play starts it, and a few frames of it are played.
@@ -239,13 +245,7 @@ TEST_F(ReplayTraceTest, AReplayBesideTheGameInAFolderNamedLikeItIsFoundAndPlayed
   plan.Hero.m_vFlow.push_back(MakeWalkFlow(30));
   StartRecording(BuildPlannedStage(plan));
   cSceneGame& scene = NewScene();
-  std::vector<std::string> recorded;
-  for (int i = 0; i < 40; ++i) {
-    g_Input[0].m_wDir = kDirRight;
-    g_Input[0].m_wButton = 0;
-    scene.Run();
-    recorded.push_back(SceneTraceLine(scene));
-  }
+  const std::vector<std::string> recorded = WalkRight(scene, 40);
   ASSERT_NE(recorded.front(), recorded.back()) << "the hero did not walk";
   std::string saved = "user_data\\rpl4\\proposed.rpl4_811";
   ASSERT_EQ(chooseInBox(FILEDLG_SAVE_REPLAY, saved), 1) << DialogHostError();
