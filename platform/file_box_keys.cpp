@@ -39,9 +39,11 @@ cFileBoxKeys::cFileBoxKeys(std::string folder, std::string name, int types, bool
 eFileBoxCommand cFileBoxKeys::Press(const cFileBoxKey& key) {
   if (!key.bDown) {
     // The space bar's release presses the button its press pushed, if that still has the
-    // focus: once a press, however long the key was held.
+    // focus: once a press, however long the key was held. Another key let go meanwhile
+    // leaves the button pushed.
+    if (key.vk != VK_SPACE) return eFileBoxCommand::kNone;
     const bool pushed = std::exchange(m_bSpacePushed, false);
-    return key.vk == VK_SPACE && pushed && m_SpacePushedOn == m_Focus ? PressButton() : eFileBoxCommand::kNone;
+    return pushed && m_SpacePushedOn == m_Focus ? PressButton() : eFileBoxCommand::kNone;
   }
   if (key.vk == VK_SPACE && IsButton(m_Focus)) {
     m_bSpacePushed = true;

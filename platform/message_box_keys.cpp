@@ -56,9 +56,11 @@ cMessageBoxKeys::cMessageBoxKeys(UINT type) : m_Buttons(MessageBoxButtons(type))
 }
 
 int cMessageBoxKeys::Press(const cMessageBoxKey& key) {
+  // Only the space bar's own release clicks: another key let go meanwhile (a Shift, the
+  // Return that opened the box) leaves the button pushed.
   if (!key.bDown) {
-    const bool pushed = std::exchange(m_bSpacePushed, false);
-    return key.vk == VK_SPACE && pushed ? m_Buttons[static_cast<std::size_t>(m_nFocus)].id : 0;
+    if (key.vk != VK_SPACE) return 0;
+    return std::exchange(m_bSpacePushed, false) ? m_Buttons[static_cast<std::size_t>(m_nFocus)].id : 0;
   }
   switch (key.vk) {
     case VK_TAB: MoveFocus(key.bShift); return 0;

@@ -48,6 +48,7 @@ const cFileBoxKey kTab = Key(VK_TAB), kDown = Key(VK_DOWN), kUp = Key(VK_UP), kH
                   kSpace = Key(VK_SPACE), kEsc = Key(VK_ESCAPE);
 // The space bar coming up.
 const cFileBoxKey kSpaceUp{VK_SPACE, false, 0, 0, false};
+const cFileBoxKey kShiftUp{VK_SHIFT, false, 0, 0, false};
 
 // The box opens in the stage folder with an empty name field holding the focus; the list
 // shows three rows at once, so a page is two rows.
@@ -134,6 +135,8 @@ TEST(FileBoxKeysTest, KeysMoveTheListTheNameFieldAndTheFolder) {
        "/g/data", -1, "", eFileBoxPart::kUp, eFileBoxCommand::kList},
       {"a button the focus left comes up without a press", {kTab, kTab, kSpace, kTab, kSpaceUp}, stages, -1, "",
        eFileBoxPart::kCancel, eFileBoxCommand::kNone},
+      {"another key let go meanwhile leaves the button pushed", {kTab, kTab, kSpace, kShiftUp, kSpaceUp}, stages, -1,
+       "", eFileBoxPart::kConfirm, eFileBoxCommand::kConfirm},
       {"Return on Cancel cancels", {ShiftTab(), ShiftTab(), ShiftTab(), kReturn}, stages, -1, "",
        eFileBoxPart::kCancel, eFileBoxCommand::kCancel},
       {"Esc cancels from the list", {ShiftTab(), kDown, kEsc}, stages, 0, "", eFileBoxPart::kList,

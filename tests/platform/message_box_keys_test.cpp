@@ -29,6 +29,7 @@ const cMessageBoxKey kTab = Key(VK_TAB), kLeft = Key(VK_LEFT), kRight = Key(VK_R
                      kDown = Key(VK_DOWN), kReturn = Key(VK_RETURN), kSpace = Key(VK_SPACE), kEsc = Key(VK_ESCAPE);
 // The space bar coming up.
 const cMessageBoxKey kSpaceUp{VK_SPACE, false, 0, false};
+const cMessageBoxKey kShiftUp{VK_SHIFT, false, 0, false};
 
 // Presses the keys until one answers; the answer (0 none) and where the focus stood.
 struct Outcome {
@@ -62,6 +63,7 @@ TEST(MessageBoxKeysTest, KeysMoveTheFocusAndAnswer) {
       {"the space bar held answers nothing before it comes up", MB_YESNO, {kTab, kSpace, kSpace, kSpace}, 0, 1},
       {"the space bar's release alone answers nothing", MB_YESNO, {kTab, kSpaceUp}, 0, 1},
       {"a button the focus left comes up without an answer", MB_YESNO, {kSpace, kTab, kSpaceUp}, 0, 1},
+      {"another key let go meanwhile leaves the button pushed", MB_YESNO, {kTab, kSpace, kShiftUp, kSpaceUp}, IDNO, 1},
       {"Tab goes round", MB_YESNO, {kTab, kTab, kReturn}, IDYES, 0},
       {"Shift+Tab goes back, round to the last", MB_YESNO, {ShiftTab(), kReturn}, IDNO, 1},
       {"Left goes back, round to the last", MB_YESNO, {kLeft, kReturn}, IDNO, 1},
