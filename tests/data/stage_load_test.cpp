@@ -460,6 +460,10 @@ TEST_F(StageLoad, MessagesToTheWindowAreServedWhileTheStageLoads) {
   Write(game);
   static std::atomic<int> served{0};
   static std::atomic<int> whileLoading{0};
+  // Whether the call that loads is under way. Asking the load thread itself whether it still
+  // runs would race with its end: the wait may see the message just before the thread ends
+  // and serve it just after, which a busy machine shows now and then.
+  static std::atomic<bool> loading{false};
   served = 0;
   whileLoading = 0;
   SetMainWindowHandle(reinterpret_cast<HWND>(std::uintptr_t{0x5150}));
@@ -467,12 +471,14 @@ TEST_F(StageLoad, MessagesToTheWindowAreServedWhileTheStageLoads) {
   SetMainWindowProc([](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
     if (message == WM_USER) {
       ++served;
-      if (thLoad.IsRunning()) ++whileLoading;
+      if (loading) ++whileLoading;
     }
     return 0;
   });
   PostMessageA(g_hWnd, WM_USER, 0, 0);
+  loading = true;
   EXPECT_EQ(LoadStageForPlay(GameStagePath("stage1").c_str(), 0, nullptr), 1);
+  loading = false;
   EXPECT_EQ(served.load(), 1);
   EXPECT_EQ(whileLoading.load(), 1);
   SetMainWindowProc(nullptr);
