@@ -116,8 +116,12 @@ class BoxesOnScreenTest : public cTempDirTest {
     // A request to end a test made is not left to the tests after it.
     if (TerminationRequested()) EndMainLoop();
     if (m_Server) {
+      // SDL keeps its queue of events across the video's end: the repeats of a key this
+      // test's X server had down (a Return held through a box), not yet read, would reach
+      // the next test's boxes.
       CloseDisplayWindow();
       EndVideo();
+      SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
       m_Server.reset();
     }
     cTempDirTest::TearDown();
@@ -404,7 +408,7 @@ TEST_F(BoxesOnScreenTest, AReturnHeldAsABoxOpensAnswersNothingUntilPressedAgain)
 
 // The save box takes a name that exists with a Return held on past the keyboard's repeat
 // delay: the question whether to replace the file opens under the held key and stays open;
-// "n" answers it, Esc cancels the save box, and the file is as it was.
+// Esc answers it No, Esc again cancels the save box, and the file is as it was.
 TEST_F(BoxesOnScreenTest, AReturnHeldThroughTheSaveBoxLeavesTheReplaceQuestionOpen) {
   MakeFile("abc", "earlier");
   FileBrowserRequest save;
@@ -421,7 +425,7 @@ TEST_F(BoxesOnScreenTest, AReturnHeldThroughTheSaveBoxLeavesTheReplaceQuestionOp
     usleep(1000000);
     CommandOutput(display + " xdotool keydown Return 2>&1");
   });
-  std::thread release = ReleaseLater("Return", 3.5, {"n", "Escape"});
+  std::thread release = ReleaseLater("Return", 3.5, {"Escape", "Escape"});
   int outcome = -1;
   {
     cCancelInTheEnd bound;
