@@ -429,7 +429,9 @@ TEST_F(FlowRuntimeTest, TimelineHoldsTheHoldFrameForTheCommandsTimeWhateverRunsB
     chara.m_Anime.Set(0, 1);
     chara.Attach({Flow(c.cmds)});
     std::vector<std::int32_t> expected;
-    for (const auto& [pattern, frames] : c.shown) expected.insert(expected.end(), static_cast<std::size_t>(frames), pattern);
+    for (const auto& [pattern, frames] : c.shown) {
+      expected.insert(expected.end(), static_cast<std::size_t>(frames), pattern);
+    }
     std::vector<std::int32_t> shown;
     for (std::size_t frame = 0; frame < expected.size(); ++frame) {
       chara.SubStep();  // without a latch reset the flow, once ended, does not start again

@@ -141,8 +141,8 @@ TEST_F(FlowTargetItemTest, SetTargetCopiesEachOfTheSubjectsTargetSlots) {
   struct Case {
     const char* name;
     int choice;
-    int slot;     // the slot the command sets
-    int copied;   // the slot whose character it takes
+    int slot;    // the slot the command sets
+    int copied;  // the slot whose character it takes
   };
   const Case cases[] = {
       {"target 1 into slot 4", SETTGT_TARGET1, 3, 0},
@@ -229,16 +229,19 @@ TEST_F(FlowTargetItemTest, NearestIsMeasuredBetweenTheCentresOfTallAndWideCells)
   };
   struct Case {
     const char* name;
-    Cell from;                   // the subject, or the shot
-    std::vector<Cell> placed;    // in list order
-    int expected;                // index into placed
+    Cell from;                 // the subject, or the shot
+    std::vector<Cell> placed;  // in list order
+    int expected;              // index into placed
   };
   // The subject's centre is 16 across and 48 down from its corner when it is 32 x 96.
   const std::vector<Case> cases = {
       {"from a tall cell: the one below its centre", {100, 100, 32, 96}, {{100, 40, 32, 32}, {100, 190, 32, 32}}, 1},
       {"from a wide cell: the one right of its centre", {100, 100, 96, 32}, {{40, 100, 32, 32}, {190, 100, 32, 32}}, 1},
       {"to a tall cell above: its centre is nearer", {100, 100, 32, 32}, {{100, -10, 32, 96}, {100, 190, 32, 32}}, 0},
-      {"to a wide cell on the left: its centre is nearer", {100, 100, 32, 32}, {{-10, 100, 96, 32}, {190, 100, 32, 32}}, 0},
+      {"to a wide cell on the left: its centre is nearer",
+       {100, 100, 32, 32},
+       {{-10, 100, 96, 32}, {190, 100, 32, 32}},
+       0},
       {"tall to tall", {100, 100, 32, 96}, {{100, -60, 32, 96}, {100, 250, 32, 96}}, 1},
   };
   const std::int32_t savedOption = g_StageData.m_bGroupHitOption;
