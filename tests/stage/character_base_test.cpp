@@ -322,6 +322,10 @@ TEST_F(CharacterBaseTest, CarriedItemIconBlinksOnVisibleCallsOnly) {
   EXPECT_EQ(chara.m_nItemIconBlink, 63);
   for (int i = 0; i < 33; ++i) chara.DrawCarriedItemIcon(nullptr);
   EXPECT_EQ(chara.m_nItemIconBlink, 0);
+  // A carried item marked hidden shows no icon: its calls do not count toward one.
+  chara.m_Item.m_ItemDef.m_bHidden = 1;
+  for (int i = 0; i < 70; ++i) chara.DrawCarriedItemIcon(nullptr);
+  EXPECT_EQ(chara.m_nItemIconBlink, 0);
 }
 
 TEST_F(CharacterBaseTest, HpChangesRespectInvincibilityAndTheMaximum) {

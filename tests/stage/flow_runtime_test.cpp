@@ -2,14 +2,20 @@
 // restart and recursion guards, the animation timeline.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "data/database/anime_data.h"
 #include "data/database/database.h"
+#include "data/database/frame_tables.h"
 #include "data/flow/command_loops.h"
 #include "data/flow/flow_enumerations.h"
 #include "flow/cmd_prepare.h"
 #include "flow/flow_anime_timeline.h"
 #include "flow/flow_context.h"
+#include "media/draw/anime_seq.h"
 #include "tests/stage/flow_test_fixture.h"
 
 namespace {
@@ -358,6 +364,81 @@ TEST_F(FlowRuntimeTest, TimelineEndsAnAnimationWhenItsCommandBegins) {
   EXPECT_EQ(e.m_nLength, 0);
   EXPECT_EQ(e.m_bHold, 0);
   g_Database.m_Anime = savedAnime;
+}
+
+// The timeline played frame by frame (n = 1): the frame each frame shows, with the
+// character's own animation standing at pattern 1. The animation before the command
+// shows 7 for a tenth, then its hold frame 8 (no time of its own), then 9 for a tenth. The
+// hold frame is lengthened by the command's time less one frame, and not for a jump;
+// no-wait commands before the animated one neither move its start nor count toward the
+// time it needs.
+TEST_F(FlowRuntimeTest, TimelineHoldsTheHoldFrameForTheCommandsTimeWhateverRunsBesideIt) {
+  auto anime = [](std::int32_t firstTenths) {
+    cAnimeData a;
+    a.m_vFrame.assign(3, cAnimeFrame());
+    a.m_vFrame[0].m_nPattern = 7;
+    a.m_vFrame[0].m_nTime = firstTenths;
+    a.m_vFrame[1].m_nPattern = 8;
+    a.m_vFrame[1].m_nTime = 0;
+    a.m_vFrame[1].m_bHoldFrom = 1;
+    a.m_vFrame[2].m_nPattern = 9;
+    a.m_vFrame[2].m_nTime = 1;
+    return a;
+  };
+  g_Database.m_Anime = {cAnimeData(), anime(1), anime(2)};
+  BuildAnimeTables(g_AnimeTables);
+  auto animated = [](cFlowCmd cmd, std::int16_t nAnime) {
+    cmd.m_nAnime = nAnime;
+    return cmd;
+  };
+  cFlowCmd jump = Cmd(FLOWCMD_JUMP, 0);
+  jump.m_vParam[2] = 2;
+  using Runs = std::vector<std::pair<std::int32_t, int>>;  // pattern, frames
+  struct Case {
+    const char* name;
+    std::vector<cFlowCmd> cmds;
+    Runs shown;
+  };
+  const std::vector<Case> cases = {
+      // The command begins at frame 12; its animation starts 6 frames before.
+      {"a command of a tenth holds 5 frames",
+       {Cmd(FLOWCMD_WAIT, 2), animated(Cmd(FLOWCMD_WAIT, 1), 1)},
+       {{1, 6}, {7, 5}, {8, 5}, {9, 6}, {1, 2}}},
+      {"a command of two tenths holds 11 frames",
+       {Cmd(FLOWCMD_WAIT, 2), animated(Cmd(FLOWCMD_WAIT, 2), 1)},
+       {{1, 6}, {7, 5}, {8, 11}, {9, 6}, {1, 2}}},
+      {"a command of no time holds no longer",
+       {Cmd(FLOWCMD_WAIT, 2), animated(Cmd(FLOWCMD_WAIT, 0), 1)},
+       {{1, 6}, {7, 5}, {8, 1}, {9, 6}, {1, 12}}},
+      {"a jump holds no longer", {Cmd(FLOWCMD_WAIT, 2), animated(jump, 1)}, {{1, 6}, {7, 5}, {8, 1}, {9, 6}, {1, 12}}},
+      {"a no-wait command before it does not move its start",
+       {Cmd(FLOWCMD_WAIT, 2), Cmd(FLOWCMD_WAIT, 1, 1), animated(Cmd(FLOWCMD_WAIT, 1), 1)},
+       {{1, 6}, {7, 5}, {8, 5}, {9, 6}, {1, 2}}},
+      // Only the 6 frames of the first wait lie before the command: the animation starts
+      // with the flow, 6 frames in.
+      {"a no-wait command does not cover its time",
+       {Cmd(FLOWCMD_WAIT, 1), Cmd(FLOWCMD_WAIT, 1, 1), animated(Cmd(FLOWCMD_WAIT, 1), 2)},
+       {{7, 5}, {8, 5}, {9, 6}, {1, 8}}},
+  };
+  static const std::int32_t kStanding[] = {1, 1000, 0, ANIME_END_HOLD, 0, 0};
+  const std::int32_t* standing[] = {kStanding, nullptr};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cFlowTestChara chara;
+    chara.m_Anime.SetTable(standing);
+    chara.m_Anime.Set(0, 1);
+    chara.Attach({Flow(c.cmds)});
+    std::vector<std::int32_t> expected;
+    for (const auto& [pattern, frames] : c.shown) {
+      expected.insert(expected.end(), static_cast<std::size_t>(frames), pattern);
+    }
+    std::vector<std::int32_t> shown;
+    for (std::size_t frame = 0; frame < expected.size(); ++frame) {
+      chara.SubStep();  // without a latch reset the flow, once ended, does not start again
+      shown.push_back(chara.StepAnime(0));
+    }
+    EXPECT_EQ(shown, expected);
+  }
 }
 
 // Operations on a running flow of group 2, issued by an always-flow of the same

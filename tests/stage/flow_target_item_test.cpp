@@ -2,6 +2,8 @@
 // subject character, as a flow or the player's item commands call them.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <list>
@@ -12,6 +14,7 @@
 #include "app/main_window_handle.h"
 #include "data/flow/flow_enumerations.h"
 #include "flow/chara_search.h"
+#include "flow/set_target.h"
 #include "flow/vanish_cmd.h"
 #include "objects/chara.h"
 #include "objects/player.h"
@@ -129,6 +132,47 @@ TEST_F(FlowTargetItemTest, SetTargetChoosesByItsChoice) {
   }
 }
 
+// Choices "target 1" to "target 4" copy that slot of the subject into the slot the
+// command sets, with its back-link; the last slot is copied like the others.
+TEST_F(FlowTargetItemTest, SetTargetCopiesEachOfTheSubjectsTargetSlots) {
+  cFlowTestChara subject, a, b, c, d;
+  Place(subject, 0, 100, true, 1);
+  const std::array<cFlowTestChara*, kTargetSlots> held = {&a, &b, &c, &d};
+  struct Case {
+    const char* name;
+    int choice;
+    int slot;    // the slot the command sets
+    int copied;  // the slot whose character it takes
+  };
+  const Case cases[] = {
+      {"target 1 into slot 4", SETTGT_TARGET1, 3, 0},
+      {"target 2 into slot 1", SETTGT_TARGET2, 0, 1},
+      {"target 3 into slot 2", SETTGT_TARGET3, 1, 2},
+      {"target 4 into slot 1", SETTGT_TARGET4, 0, 3},
+      {"target 4 into slot 3", SETTGT_TARGET4, 2, 3},
+      {"target 4 into itself", SETTGT_TARGET4, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (cFlowTestChara* h : held) h->m_vLinkedBy.clear();
+    for (int i = 0; i < kTargetSlots; ++i) {
+      subject.m_vTarget[static_cast<std::size_t>(i)] = nullptr;
+      SetTarget(subject, i, held[static_cast<std::size_t>(i)], 1);
+    }
+    cFlowCmd cmd = SetTargetCmd(c.choice);
+    cmd.m_vParam[0] = c.slot;
+    subject.CmdSetTarget(cmd);
+    for (int i = 0; i < kTargetSlots; ++i) {
+      const cCharaBase* expected = held[static_cast<std::size_t>(i == c.slot ? c.copied : i)];
+      EXPECT_EQ(subject.m_vTarget[static_cast<std::size_t>(i)], expected) << "slot " << i + 1;
+    }
+    EXPECT_EQ(BackLinks(*held[static_cast<std::size_t>(c.copied)], subject, c.slot), 1);
+    if (c.copied != c.slot) {
+      EXPECT_EQ(BackLinks(*held[static_cast<std::size_t>(c.slot)], subject, c.slot), 0);
+    }
+  }
+}
+
 // The nearest character that aiming and homing shots take, measured from the shot's own
 // cell centre: the first of equal distances, never one that shots pass through, and an
 // off-screen one only when the stage does not limit hits to the screen and no on-screen
@@ -171,6 +215,61 @@ TEST_F(FlowTargetItemTest, NearestCharacterForShots) {
     }
     const cCharaBase* expected = c.expected < 0 ? nullptr : &*std::next(charas.begin(), c.expected);
     EXPECT_EQ(FindNearestCharaFrom(shot, group), expected) << c.name;
+  }
+  g_StageData.m_bGroupHitOption = savedOption;
+}
+
+// "Nearest" is measured between the centres of the sprite cells, each half its own width
+// across and half its own height down, for the set-target command (from the subject) and
+// for aiming and homing shots (from the shot) alike: a tall or wide cell is not taken as
+// a square.
+TEST_F(FlowTargetItemTest, NearestIsMeasuredBetweenTheCentresOfTallAndWideCells) {
+  struct Cell {
+    int left, top, w, h;
+  };
+  struct Case {
+    const char* name;
+    Cell from;                 // the subject, or the shot
+    std::vector<Cell> placed;  // in list order
+    int expected;              // index into placed
+  };
+  // The subject's centre is 16 across and 48 down from its corner when it is 32 x 96.
+  const std::vector<Case> cases = {
+      {"from a tall cell: the one below its centre", {100, 100, 32, 96}, {{100, 40, 32, 32}, {100, 190, 32, 32}}, 1},
+      {"from a wide cell: the one right of its centre", {100, 100, 96, 32}, {{40, 100, 32, 32}, {190, 100, 32, 32}}, 1},
+      {"to a tall cell above: its centre is nearer", {100, 100, 32, 32}, {{100, -10, 32, 96}, {100, 190, 32, 32}}, 0},
+      {"to a wide cell on the left: its centre is nearer",
+       {100, 100, 32, 32},
+       {{-10, 100, 96, 32}, {190, 100, 32, 32}},
+       0},
+      {"tall to tall", {100, 100, 32, 96}, {{100, -60, 32, 96}, {100, 250, 32, 96}}, 1},
+  };
+  const std::int32_t savedOption = g_StageData.m_bGroupHitOption;
+  g_StageData.m_bGroupHitOption = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cFlowTestChara subject;
+    Place(subject, 0, c.from.left, true, 1);
+    subject.m_rcScreen.top = c.from.top;
+    subject.m_nCellW = c.from.w;
+    subject.m_nCellH = c.from.h;
+    std::list<cFlowTestChara> charas;
+    m_pScene->m_vGroupList[2].clear();
+    for (const Cell& p : c.placed) {
+      cFlowTestChara& chara = charas.emplace_back();
+      Place(chara, 2, p.left, true, 10 + static_cast<int>(charas.size()));
+      chara.m_rcScreen.top = p.top;
+      chara.m_nCellW = p.w;
+      chara.m_nCellH = p.h;
+      Join(chara);
+    }
+    const cCharaBase* expected = &*std::next(charas.begin(), c.expected);
+    cFlowCmd nearest = SetTargetCmd(SETTGT_NEAREST, 2, 0, 1);
+    subject.CmdSetTarget(nearest);
+    EXPECT_EQ(subject.m_vTarget[0], expected) << "set target";
+    EXPECT_EQ(FindNearestCharaFrom(subject, m_pScene->m_vGroupList[2]), expected) << "a shot";
+    subject.m_vTarget[0] = nullptr;  // the characters go with this case
+    m_pScene->m_vGroupList[2].clear();
   }
   g_StageData.m_bGroupHitOption = savedOption;
 }

@@ -1,7 +1,8 @@
 // Items drawn into the back buffer on every display mode, compared pixel for pixel with
 // the cells blitted by hand: an item of the item sheet is stretched from its 32 x 32 cell
 // when it is larger, and an item of a dedicated bitmap with cells of two blocks shows its
-// whole 64 x 64 cell: shrunk at size 1, copied as it stands at size 2.
+// whole 64 x 64 cell: shrunk at size 1, copied as it stands at size 2. An item marked
+// hidden shows neither its picture nor its mark.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,11 +40,13 @@ class ItemDrawFrame : public cDisplayTest, public ::testing::WithParamInterface<
     m_pScene = nullptr;
     cDisplayTest::TearDown();
   }
-  // The item sheet and dedicated bitmap 1 (its four surfaces), all the test sheet.
+  // The item sheet, the mark sheet and dedicated bitmap 1 (its four surfaces), all the
+  // test sheet.
   bool LoadSheets() {
     m_pScene = new cSceneGame();
     g_lpSceneGame = m_pScene;
     if (!LoadSheet(&g_FixedSurface[kItemSheetRow]) || !LoadSheet(&g_FixedSurface[kItemSheetRow + 1])) return false;
+    if (!LoadSheet(&g_FixedSurface[kMarkSheetRow])) return false;
     m_pScene->m_vCharaExcSurface.resize(4);
     for (DDSURFACEDATA& sd : m_pScene->m_vCharaExcSurface)
       if (!LoadSheet(&sd)) return false;
@@ -98,6 +101,47 @@ TEST_P(ItemDrawFrame, ItemsShowTheirWholeCellAtTheirSize) {
     }
     const cPixelBuffer expected = Pixels(&g_BackBuffer);
     ExpectPixels(std::string(GetParam().name) + "_item_" + std::to_string(n++), drawn,
+                 [&](int x, int y) -> std::uint32_t { return expected.Get(x, y); });
+  }
+}
+
+TEST_P(ItemDrawFrame, AHiddenItemShowsNeitherItsPictureNorItsMark) {
+  ASSERT_TRUE(Bring(GetParam(), 320, 240));
+  ASSERT_TRUE(LoadSheets());
+  DDSURFACEDATA* itemSheet = &g_FixedSurface[kItemSheetRow];
+  DDSURFACEDATA* marks = &g_FixedSurface[kMarkSheetRow];
+  const struct {
+    const char* name;
+    std::int8_t hidden;
+    std::int8_t size;
+  } cases[] = {
+      {"shown, size 1", 0, 1},
+      {"shown, size 2", 0, 2},
+      {"hidden, size 1", 1, 1},
+      {"hidden, size 2", 1, 2},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DDFillSurface(&g_BackBuffer, kItemFrameBackground);
+    cItem item;
+    MakeItem(item, 20, 30, PARTKIND_ITEM, 0, c.size);
+    item.m_ItemDef.m_bHidden = c.hidden;
+    item.m_ItemDef.m_nEmblemShow = 1;
+    item.m_ItemDef.m_nEmblem = 16;  // mark 16: cell (32, 32)
+    DrawItemSprite(item, 0);
+    const cPixelBuffer drawn = Pixels(&g_BackBuffer);
+    DDFillSurface(&g_BackBuffer, kItemFrameBackground);
+    const int w = 32 * c.size;
+    if (c.hidden == 0 && c.size == 1) {
+      DDBlt(&g_BackBuffer, 20, 30, w, w, itemSheet, 0, 0, kKey);
+      DDBlt(&g_BackBuffer, 20, 30, w, w, marks, 32, 32, kKey);
+    } else if (c.hidden == 0) {
+      DDStretchBlt(&g_BackBuffer, 20, 30, w, w, itemSheet, 0, 0, 32, 32, kKey);
+      DDStretchBlt(&g_BackBuffer, 20, 30, w, w, marks, 32, 32, 32, 32, kKey);
+    }
+    const cPixelBuffer expected = Pixels(&g_BackBuffer);
+    ExpectPixels(std::string(GetParam().name) + "_hidden_item_" + std::to_string(n++), drawn,
                  [&](int x, int y) -> std::uint32_t { return expected.Get(x, y); });
   }
 }
