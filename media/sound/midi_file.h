@@ -59,12 +59,12 @@ class cMidiFile {
   enum class eTrackEnd {
     kMarker,   // at its end marker
     kDataEnd,  // at the end of the file's data, after a whole event
-    kDamaged,  // at an event cut off by the end of the data, or a byte that is no event
+    kDamaged,  // at an event cut off by the end of the data, or one that cannot be read
   };
   std::vector<BYTE> Convert(const BYTE* data, std::size_t size, int tracks);
   // Reads one track into `events`.
   eTrackEnd ParseTrack(const BYTE* data, std::size_t size, std::size_t* pos, std::vector<cEvent>* events,
-                  std::uint32_t* endTime);
+                       std::uint32_t* endTime);
   void MergeTracks(std::vector<std::vector<cEvent>>* tracks, std::vector<cEvent>* merged);
   std::vector<BYTE> Encode(const BYTE* data, const std::vector<cEvent>& merged, WORD division);
 };
