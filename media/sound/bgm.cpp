@@ -99,10 +99,8 @@ int cBgm::Play(int channel, int slot, int loop, int force) {
   if (validSlot && kind != BGMKIND_OGG && m_MidiList.Play(channel, m_pMidiName[slot], loop)) {
     state = BGMCHANNEL_MIDI;
     m_Vox.Stop();
-    // A song whose data end inside a track plays the part before; its file is damaged all
-    // the same, and the report says so as it does for a song that cannot play at all.
-    if (const cMidi* player = m_MidiList.Player(channel); player != nullptr && player->CutShort())
-      WriteReport("%s の読み込みに失敗しました！", m_pMidiName[slot]);
+    // A song cut short plays the part before the damage; the reader's line says so, and it
+    // is no failure to read.
     return 1;
   }
   state = BGMCHANNEL_NONE;

@@ -114,13 +114,15 @@ int cMidiFile::PutVarLen(DWORD value, BYTE* out) {
   return n;
 }
 
-bool cMidiFile::ParseTrack(const BYTE* data, std::size_t size, std::size_t* pos, std::vector<cEvent>* events,
-                           std::uint32_t* endTime) {
+cMidiFile::eTrackEnd cMidiFile::ParseTrack(const BYTE* data, std::size_t size, std::size_t* pos,
+                                           std::vector<cEvent>* events, std::uint32_t* endTime) {
   const BYTE* end = data + size;
   std::uint64_t time = 0;
   BYTE running = 0;
   std::size_t p = *pos;
+  eTrackEnd ended = eTrackEnd::kDataEnd;
   while (p < size) {
+    ended = eTrackEnd::kDamaged;  // until the event is read whole
     int n = 0;
     const DWORD delta = ReadVarLen(data + p, end, &n);
     // A delta without an end, or one that would carry the time past 32 bits, ends the
@@ -163,15 +165,16 @@ bool cMidiFile::ParseTrack(const BYTE* data, std::size_t size, std::size_t* pos,
     if (status == 0xFF && data[q] == 0x2F) {
       *pos = p;
       *endTime = std::max(*endTime, static_cast<std::uint32_t>(time));
-      return true;
+      return eTrackEnd::kMarker;
     }
     events->push_back(cEvent{static_cast<std::uint32_t>(time), status, static_cast<std::uint32_t>(q),
                              static_cast<std::uint32_t>(dataSize)});
+    ended = eTrackEnd::kDataEnd;
   }
   // The end of the data ends the track.
   *pos = size;
   *endTime = std::max(*endTime, static_cast<std::uint32_t>(time));
-  return false;
+  return ended;
 }
 
 void cMidiFile::MergeTracks(std::vector<std::vector<cEvent>>* tracks, std::vector<cEvent>* merged) {
@@ -223,20 +226,30 @@ std::vector<BYTE> cMidiFile::Convert(const BYTE* data, std::size_t size, int tra
   std::uint32_t endTime = 0;
   std::size_t pos = kMidiImageHead;
   std::size_t events = 0;
-  int cutShort = 0;  // the first track not read to its end marker, counted from 1
+  int cutShort = 0;  // the first track not read whole, counted from 1
   for (int t = 0; t < tracks; ++t) {
     // Each later track begins after the end of the one before; its chunk head is skipped.
+    const bool headThere = t == 0 || size - pos >= 8;
     if (t > 0) pos = std::min(size, pos + 8);
-    if (!ParseTrack(data, size, &pos, &lists[static_cast<std::size_t>(t)], &endTime) && cutShort == 0) cutShort = t + 1;
+    const std::size_t start = pos;
+    const eTrackEnd ended = ParseTrack(data, size, &pos, &lists[static_cast<std::size_t>(t)], &endTime);
+    // A track that runs to the end of the data without its end marker lacks only that
+    // marker when its chunk, which the reading otherwise does not need, says its data end
+    // there or before; its end is the end of the song's data all the same.
+    const bool whole = ended == eTrackEnd::kMarker ||
+                       (ended == eTrackEnd::kDataEnd && headThere && size - start >= Be32(data + start - 4));
+    if (!whole && cutShort == 0) cutShort = t + 1;
     events += lists[static_cast<std::size_t>(t)].size();
   }
-  // A damaged song is said to be damaged, as one that cannot be read at all is: a song cut
-  // short plays what it holds, one that holds nothing is refused, as it would play nothing.
-  if (cutShort != 0) WriteReportEC("Midi %s Init トラック%dが終わりまで読めない", m_strFile.c_str(), cutShort);
+  // A song that holds nothing is refused, as it would play nothing; one cut short plays what
+  // it holds, and the report says where it stops being read.
   if (events == 0) {
+    if (cutShort != 0) WriteReportEC("Midi %s Init トラック%dが終わりまで読めない", m_strFile.c_str(), cutShort);
     WriteReportEC("Midi %s Init イベントがない", m_strFile.c_str());
     return {};
   }
+  if (cutShort != 0)
+    WriteReportEC("Midi %s Init トラック%dが途中で切れているため、そこまでを再生します", m_strFile.c_str(), cutShort);
   m_bCutShort = cutShort != 0;
   // The song's end, at the latest end of any track. Its data position 0 marks it: no event
   // of the file has its data there.

@@ -5,7 +5,8 @@
 //   with its delta from the one before and its own status byte, ending in FF 2F 00.
 // Nothing is read outside the file: an event cut off by the end of the file is dropped
 // and its track ends there. Such a song plays what it holds, and is known as cut short; a
-// song that holds no event at all is refused.
+// song that holds no event at all is refused. A track whose data end without its end
+// marker, but where its chunk says they end, lacks nothing: it ends there, unremarked.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,8 +30,8 @@ class cMidiFile {
   std::vector<BYTE> Init(const BYTE* data, std::size_t size);
 
   bool HasImage() const { return !m_Image.empty(); }
-  // Whether a track of the song could not be read to its end marker (its data end inside
-  // it, or a byte there is no event); the image holds what came before.
+  // Whether a track of the song could not be read whole (its data end inside an event or
+  // before its chunk says, or a byte there is no event); the image holds what came before.
   bool CutShort() const { return m_bCutShort; }
   const std::vector<BYTE>& Image() const { return m_Image; }
 
@@ -54,10 +55,16 @@ class cMidiFile {
     std::uint32_t nData;
     std::uint32_t nDataSize;
   };
+  // How a track's reading ended.
+  enum class eTrackEnd {
+    kMarker,   // at its end marker
+    kDataEnd,  // at the end of the file's data, after a whole event
+    kDamaged,  // at an event cut off by the end of the data, or one that cannot be read
+  };
   std::vector<BYTE> Convert(const BYTE* data, std::size_t size, int tracks);
-  // Reads one track into `events`; true when it ended at its end marker.
-  bool ParseTrack(const BYTE* data, std::size_t size, std::size_t* pos, std::vector<cEvent>* events,
-                  std::uint32_t* endTime);
+  // Reads one track into `events`.
+  eTrackEnd ParseTrack(const BYTE* data, std::size_t size, std::size_t* pos, std::vector<cEvent>* events,
+                       std::uint32_t* endTime);
   void MergeTracks(std::vector<std::vector<cEvent>>* tracks, std::vector<cEvent>* merged);
   std::vector<BYTE> Encode(const BYTE* data, const std::vector<cEvent>& merged, WORD division);
 };

@@ -3,6 +3,7 @@
 // the names inside the game are the game's own (CP932).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -150,6 +151,73 @@ TEST_F(UsersFolders, AFolderBesideTheGameWhoseNameBeginsWithTheGamesIsTheUsers) 
     std::fclose(file);
     EXPECT_TRUE(fs::exists(saved)) << "saved under another name";
     fs::current_path(Dir());
+  }
+}
+
+// A name of the game whose CP932 bytes read as UTF-8 as well (half-width katakana in pairs:
+// ﾃｩ is C3 A9, which UTF-8 reads as é) is the game's name in its top folder as in its
+// sub-folders: a file or folder made there gets the game's reading, by a path from the
+// game folder or a full one, under a folder of the user's with a foreign name too.
+TEST_F(UsersFolders, ANameMadeInTheGameGetsTheGamesReadingInItsTopFolderAsBelow) {
+  struct cName {
+    std::string cp932;  // as the game writes it
+    std::string host;   // the game's reading
+    std::string utf8;   // what the same bytes read as in UTF-8
+  };
+  const cName names[] = {
+      {"\xC3\xA9", U8(u8"ﾃｩ"), U8(u8"é")},
+      {"\xC3\xBD\xC4\xDE\xB8\xAA", U8(u8"ﾃｽﾄﾞｸｪ"), ""},  // not UTF-8 whole: one reading only
+      {"\xDF\xA1", U8(u8"ﾟ｡"), U8(u8"\u07E1")},
+  };
+  using Make = bool (*)(const std::string& programPath);
+  const struct {
+    const char* what;
+    Make make;
+    bool folder;
+  } ways[] = {
+      {"a file written", [](const std::string& path) {
+         FILE* file = OpenFile(path, "wb");
+         if (file != nullptr) std::fclose(file);
+         return file != nullptr;
+       }, false},
+      {"a save", [](const std::string& path) {
+         FILE* file = CreateLockedFile(path, 0);
+         if (file != nullptr) std::fclose(file);
+         return file != nullptr;
+       }, false},
+      {"a folder", [](const std::string& path) { return MakeDirectory(path) == 1; }, true},
+  };
+  for (const char* above : {"x", "Jos\xE9"}) {
+    const std::string game = Dir() + "/" + above + "/demo";
+    for (const char* folder : {"", "data", "user_data/rpl4"}) {
+      fs::create_directories(game + "/" + folder);
+      std::string programFolder = folder;
+      std::replace(programFolder.begin(), programFolder.end(), '/', '\\');
+      if (!programFolder.empty()) programFolder += '\\';
+      for (const bool full : {false, true}) {
+        for (const cName& name : names) {
+          for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(above) + ", folder \"" + folder + "\", " + (full ? "full path, " : "") + way.what +
+                         ", " + name.host);
+            fs::current_path(game);
+            ForgetDirectoryListings();
+            const std::string suffix = way.folder ? "" : ".dat";
+            const std::string relative = programFolder + name.cp932 + suffix;
+            const std::string path = full ? Full(relative.c_str()) : relative;
+            const std::string made = game + (*folder != '\0' ? "/" : "") + folder + "/" + name.host + suffix;
+            EXPECT_EQ(HostPath(path), full ? made : made.substr(game.size() + 1));
+            ASSERT_TRUE(way.make(path)) << path;
+            EXPECT_TRUE(fs::exists(made)) << "made under another name";
+            if (!name.utf8.empty()) {
+              EXPECT_FALSE(fs::exists(game + "/" + folder + "/" + name.utf8 + suffix)) << "made under the UTF-8 reading";
+            }
+            EXPECT_EQ(GetFileAttributesA(path.c_str()), way.folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE);
+            fs::remove(made);
+            fs::current_path(Dir());
+          }
+        }
+      }
+    }
   }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/sound/sound_test_support.h"
 #include "tests/support/midi_builder.h"
 
@@ -210,7 +214,9 @@ TEST_F(MidiFileTest, DamagedTracksEndWhereTheirDataEnds) {
 }
 
 // A song damaged inside its tracks says so: one that holds no event is refused, one whose
-// data end inside a track keeps what came before and is known as cut short.
+// data end inside a track keeps what came before, is known as cut short and says that it
+// plays that far. A track that lacks only its end marker (its data as long as its chunk
+// says) lacks nothing.
 TEST_F(MidiFileTest, ASongCutShortOrWithoutEventsSaysSo) {
   struct cCase {
     const char* name;
@@ -227,8 +233,11 @@ TEST_F(MidiFileTest, ASongCutShortOrWithoutEventsSaysSo) {
     return l;
   };
   const std::string cut = "Midi song.mid Init トラック1が終わりまで読めない\r\n";
-  const std::string second = "Midi song.mid Init トラック2が終わりまで読めない\r\n";
   const std::string none = "Midi song.mid Init イベントがない\r\n";
+  const auto playsCut = [](int track) {
+    return "Midi song.mid Init トラック" + std::to_string(track) + "が途中で切れているため、そこまでを再生します\r\n";
+  };
+  const auto note = [] { return std::move(cMidiTrack().NoteOn(0, 0, 60, 100)); };
   const std::vector<cCase> cases = {
       // A track that claims 65,535 bytes and holds one (a delta).
       {"a track of one byte", layout({std::move(cMidiTrack().Raw(0, {}))}, 65535), false, false, cut + none},
@@ -240,10 +249,19 @@ TEST_F(MidiFileTest, ASongCutShortOrWithoutEventsSaysSo) {
       {"two tracks without events", layout({std::move(cMidiTrack().End(0)), std::move(cMidiTrack().End(10))}), false,
        false, none},
       {"a note, then the data end", layout({std::move(cMidiTrack().NoteOn(0, 0, 60, 100).Raw(10, {0x80}))}, 65535), true,
-       true, cut},
+       true, playsCut(1)},
+      {"a note, then the data end where the chunk says more", layout({note()}, 65535), true, true, playsCut(1)},
+      {"a note cut off where the chunk says it ends", layout({std::move(cMidiTrack().NoteOn(0, 0, 60, 100).Raw(10, {0x80}))}),
+       true, true, playsCut(1)},
       {"a second track that is not there", layout({std::move(cMidiTrack().NoteOn(0, 0, 60, 100).End(0))}, -1, 2), true,
-       true, second},
+       true, playsCut(2)},
+      {"a second track of its chunk head only", layout({std::move(note().End(0)), cMidiTrack()}, 65535), true, true,
+       playsCut(2)},
       {"whole", layout({std::move(cMidiTrack().NoteOn(0, 0, 60, 100).End(0))}), true, false, ""},
+      {"whole but for its end marker", layout({note()}), true, false, ""},
+      {"whole but for the last track's end marker", layout({std::move(note().End(0)), note()}), true, false, ""},
+      {"whole but for an end marker, the data past the chunk's length", layout({note()}, 2), true, false, ""},
+      {"an empty track without its end marker", layout({cMidiTrack()}), false, false, none},
   };
   for (const cCase& c : cases) {
     SCOPED_TRACE(c.name);

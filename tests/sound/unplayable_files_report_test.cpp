@@ -57,6 +57,9 @@ TEST_F(UnplayableFilesReportTest, ADamagedFileGetsTheLineOfAMissingOne) {
   cMidiLayout cutAfterANote;
   cutAfterANote.vTracks.push_back(std::move(cMidiTrack().NoteOn(0, 0, 60, 100).Raw(480, {0x90, 62})));
   cutAfterANote.nTrackLengthClaim = 65535;
+  // A note and its release, the track's data as long as its chunk says, and no end marker.
+  cMidiLayout withoutEndMarker;
+  withoutEndMarker.vTracks.push_back(std::move(cMidiTrack().NoteOn(0, 0, 60, 100).Raw(480, {0x80, 60, 0})));
 
   struct Kind {
     const char* name;
@@ -115,11 +118,24 @@ TEST_F(UnplayableFilesReportTest, ADamagedFileGetsTheLineOfAMissingOne) {
     EXPECT_TRUE(c.kind.play(m_Bgm, c.kind.file));
     EXPECT_EQ(Report().find("の読み込みに失敗"), std::string::npos) << Report();
   }
-  // A song cut short plays what comes before the damage, with the line all the same.
-  MakeFile(midiSong.file, Bytes(BuildMidi(cutAfterANote)));
-  ResetReport();
-  EXPECT_TRUE(midiSong.play(m_Bgm, midiSong.file));
-  EXPECT_NE(Report().find("song.mid の読み込みに失敗しました！"), std::string::npos) << Report();
+  // A song cut short plays what comes before the damage, and its line says so, not that it
+  // failed; one that lacks only its end marker lacks nothing, and gets no line.
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string report;
+  } playing[] = {
+      {"cut short", Bytes(BuildMidi(cutAfterANote)),
+       "Midi song.mid Init トラック1が途中で切れているため、そこまでを再生します\r\n"},
+      {"without its end marker", Bytes(BuildMidi(withoutEndMarker)), ""},
+  };
+  for (const auto& c : playing) {
+    SCOPED_TRACE(std::string("MIDI song, ") + c.what);
+    MakeFile(midiSong.file, c.bytes);
+    ResetReport();
+    EXPECT_TRUE(midiSong.play(m_Bgm, midiSong.file));
+    EXPECT_EQ(Report(), c.report);
+  }
 }
 
 }  // namespace
