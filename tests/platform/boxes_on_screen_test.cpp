@@ -406,6 +406,24 @@ TEST_F(BoxesOnScreenTest, AReturnHeldAsABoxOpensAnswersNothingUntilPressedAgain)
   }
 }
 
+// A letter held down as a name box opens (the game's action keys are letters: Z held as
+// the ranking's box opens) types nothing into its field, its repeats neither: the box
+// opens on its name, all of it selected, and what is typed once the letter is released
+// replaces it.
+TEST_F(BoxesOnScreenTest, ALetterHeldAsANameBoxOpensTypesNothingIntoItsField) {
+  Hold("z", true);
+  std::thread person = ReleaseLater("z", 1.5, {"J", "R", "N", "Return"});
+  g_Named = "unset";
+  INT_PTR result = -1;
+  {
+    cCancelInTheEnd bound;
+    result = DialogBoxIndirectParamA(nullptr, &kNameDialog, nullptr, &GameNameProc, 0);
+  }
+  person.join();
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(g_Named, "JRN");
+}
+
 // The save box takes a name that exists with a Return held on past the keyboard's repeat
 // delay: the question whether to replace the file opens under the held key and stays open;
 // Esc answers it No, Esc again cancels the save box, and the file is as it was.
