@@ -619,6 +619,41 @@ TEST_F(WinMainTest, YesEndsNoProcessTheLockFileNamesThatIsNotAPlayerHoldingTheLo
   }
 }
 
+// Yes to the question, and the running player cannot be ended within the wait: it was
+// sent the end, but its lock outlived it (a process of its own keeps the lock, as a
+// process that has not let its files go does). The second start says so in a box under
+// the question's caption and does not start: two players on one game would each write
+// its saves over the other's.
+TEST_F(WinMainTest, YesToAPlayerThatDoesNotEndSaysSoAndThisPlayerDoesNotStart) {
+  WriteDemo();
+  const std::string helper = TOVREL_SECOND_PLAYER;
+  cChild first = Spawn({helper, "hold-kept"}, Dir(), {}, true);
+  ASSERT_GT(first.pid, 0);
+  ASSERT_EQ(ReadLine(first.out), "ready");
+  cChild second = Spawn({helper, "run", "yes"}, Dir(), {{"TOVREL_FRAMES", "30"}});
+  ASSERT_GT(second.pid, 0);
+  const std::string said = ReadAll(second.out);
+  int status = 0;
+  ASSERT_EQ(waitpid(second.pid, &status, 0), second.pid);
+  close(second.out);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // The question, then the box that says the other could not be ended, and nothing else.
+  EXPECT_EQ(said.rfind("box 二重起動\nbox 二重起動\nframes", 0), 0u) << said;
+  EXPECT_EQ(FramesSaid(said), 0) << "the second player started: " << said;
+  EXPECT_NE(said.find("lock held"), std::string::npos) << said;
+  ASSERT_EQ(waitpid(first.pid, &status, 0), first.pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  // The keeper ends with its standard input, and the lock is free again.
+  close(first.in);
+  close(first.out);
+  bool bFree = false;
+  for (int tenth = 0; tenth < 100 && !bFree; ++tenth) {
+    bFree = LockIsFree();
+    if (!bFree) usleep(100000);
+  }
+  EXPECT_TRUE(bFree);
+}
+
 // The first player ends while the second start's question is open: its person closed it
 // (the lock let go as a player lets it go), or it died (the lock file still names it). Yes
 // then finds nobody holding the lock: the second player takes it and plays, and a third
