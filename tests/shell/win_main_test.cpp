@@ -643,6 +643,15 @@ TEST_F(WinMainTest, YesToAPlayerThatCannotBeEndedSaysSoAndThisPlayerDoesNotStart
       // the superuser's; the second start runs as the other user in a game folder of that
       // user's own, which is also its runtime folder.
       if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) continue;
+      // Nor where the other user cannot run the helper (a build in a folder closed to
+      // others): alone, it says how it is used and ends with 2.
+      cChild probe = Spawn({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", helper}, Dir());
+      ASSERT_GT(probe.pid, 0);
+      ReadAll(probe.out);
+      close(probe.out);
+      int probeStatus = 0;
+      ASSERT_EQ(waitpid(probe.pid, &probeStatus, 0), probe.pid);
+      if (!WIFEXITED(probeStatus) || WEXITSTATUS(probeStatus) != 2) continue;
       folder = Dir() + "/other";
       ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
       ASSERT_EQ(chdir(folder.c_str()), 0);
