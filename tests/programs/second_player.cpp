@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
   if (mode == "hold-kept") return Hold(true, false, true);
   if (mode == "run" && argc > 3 && std::string(argv[3]) == "self" && !NameSelfInLock()) return 5;
   if (mode == "run" && argc > 2) return Run(argv[2]);
-  std::fprintf(stderr, "usage: second_player hold | hold-nowindow | hold-until-told | hold-kept | run yes|no|told|unasked [self]\n");
+  std::fprintf(stderr,
+               "usage: second_player hold | hold-nowindow | hold-until-told | hold-kept | "
+               "run yes|no|told|unasked [self]\n");
   return 2;
 }
