@@ -278,6 +278,10 @@ void ApplyScript(cHostWindow& dialog, const std::vector<DialogAction>& actions) 
           tovrel_platform::HostKey(dialog, action.nValue, true, action.bShift);
         tovrel_platform::HostKey(dialog, action.nValue, false, action.bShift);
         break;
+      case eKind::kDown:
+      case eKind::kUp:
+        tovrel_platform::HostKey(dialog, action.nValue, action.kind == eKind::kDown, false);
+        break;
       case eKind::kCompose:
         dialog.composition = action.text;
         break;

@@ -21,6 +21,8 @@ struct DialogAction {
     kHold,     // the same, held: nRepeats repeated presses before the release
     kCompose,  // an input-method composition opens with `text` (CP932), or ends when empty
     kClose,    // the close request (WM_CLOSE)
+    kDown,     // a key goes down (virtual key in nValue) and stays down
+    kUp,       // a key comes up, whether or not this dialog saw it go down
   };
   eKind kind = eKind::kClick;
   WORD nId = 0;
@@ -36,6 +38,8 @@ struct DialogAction {
   static DialogAction Hold(int vk, int repeats) { return {eKind::kHold, 0, {}, vk, false, repeats}; }
   static DialogAction Compose(std::string text) { return {eKind::kCompose, 0, std::move(text), 0}; }
   static DialogAction Close() { return {eKind::kClose, 0, {}, 0}; }
+  static DialogAction Down(int vk) { return {eKind::kDown, 0, {}, vk}; }
+  static DialogAction Up(int vk) { return {eKind::kUp, 0, {}, vk}; }
 };
 
 // A dialog as it was shown: its controls after WM_INITDIALOG, and at its end.

@@ -98,14 +98,19 @@ bool HoldsLockOf(long pid, int fd) {
   return holds;
 }
 
+enum class eSameProgram { kYes, kNo, kCannotTell };
+
 // Whether process `pid` runs the program this process runs: the same file, by device and
 // inode, as /proc shows their executables (a player of another build, or one whose file
-// was replaced since it started, is not taken for one).
-bool RunsThisProgram(long pid) {
+// was replaced since it started, is not taken for one). The executable of a process of
+// another user is closed to this one: that cannot be told.
+eSameProgram RunsThisProgram(long pid) {
   struct stat own {}, other {};
   const std::string exe = "/proc/" + std::to_string(pid) + "/exe";
-  return stat("/proc/self/exe", &own) == 0 && stat(exe.c_str(), &other) == 0 && own.st_dev == other.st_dev &&
-         own.st_ino == other.st_ino;
+  if (stat("/proc/self/exe", &own) != 0) return eSameProgram::kNo;
+  if (stat(exe.c_str(), &other) != 0)
+    return errno == EACCES || errno == EPERM ? eSameProgram::kCannotTell : eSameProgram::kNo;
+  return own.st_dev == other.st_dev && own.st_ino == other.st_ino ? eSameProgram::kYes : eSameProgram::kNo;
 }
 
 // A handle on the process as it is now (pidfd), so that the kill reaches the process that
@@ -211,10 +216,14 @@ eTakeOver cInstanceLock::TakeOver(int waitMs) {
   // is left alone, and the lock is not had (both run, as before the other has a window).
   const int handle = OpenProcessHandle(pid);
   if (handle < 0 && errno == ESRCH) return eTakeOver::kNotAPlayer;
-  const bool player = HoldsLockOf(pid, m_nFd) && RunsThisProgram(pid);
+  const eSameProgram program = HoldsLockOf(pid, m_nFd) ? RunsThisProgram(pid) : eSameProgram::kNo;
+  const bool player = program == eSameProgram::kYes;
   const int killed = player ? KillProcess(pid, handle) : 0;
   const int error = errno;
   if (handle >= 0) close(handle);
+  // The holder of this very lock, closed to this process (another user's): a player this
+  // one may not end, and both must not run.
+  if (program == eSameProgram::kCannotTell) return eTakeOver::kCannotEnd;
   if (!player) return eTakeOver::kNotAPlayer;
   if (killed != 0 && error != ESRCH) return eTakeOver::kCannotEnd;
   // The kernel frees the lock when the ended process's files are closed: poll for it

@@ -20,8 +20,10 @@ enum class eTakeOver {
   kNoProcess,      // the holder has not recorded a process yet (its window does not exist)
   kNotAPlayer,     // the process recorded is not a player of this program holding the lock
                    // (its id was used again, or names a process of another namespace): left
-  kCannotEnd,      // the holder's process cannot be ended
-  kStillHeld,      // it was ended, but the lock was not free within the wait
+  kCannotEnd,      // the holder's process cannot be ended (the kill refused, or a process of
+                   // another user holds the lock)
+  kStillHeld,      // it was sent the end, but the lock was not free within the wait (the
+                   // process has not ended, or a process of its own keeps the lock)
 };
 
 class cInstanceLock {

@@ -82,6 +82,10 @@ bool KeepSingleInstance(cInstanceLock& lock) {
   if (answer != IDYES) return false;
   switch (lock.TakeOver(500)) {
     case eTakeOver::kCannotEnd:
+    case eTakeOver::kStillHeld:
+      // The running player keeps its game: it could not be ended, or its lock outlived the
+      // wait. Two players on one game would each write its saves over the other's.
+      WriteReport("二重起動 : 実行中のプレイヤー (プロセス %ld) を終了できません", lock.HolderProcess());
       MessageBoxA(nullptr, "プログラムの終了に失敗しました。", kInstanceCaption, MB_OK);
       return false;
     case eTakeOver::kNotAPlayer:
@@ -92,7 +96,6 @@ bool KeepSingleInstance(cInstanceLock& lock) {
       break;
     case eTakeOver::kTaken:
     case eTakeOver::kNoProcess:  // the other player has no window yet: both run
-    case eTakeOver::kStillHeld:  // ended, but its lock outlived the wait: start anyway
       break;
   }
   return true;

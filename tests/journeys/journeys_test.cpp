@@ -553,6 +553,47 @@ TEST_F(JourneyTest, ASecondStartAsksAndTheAnswerHolds) {
   EXPECT_TRUE(WaitFor(Title(kNewGame), "the third player's title after Yes", 60));
 }
 
+// An error box of the start-up, before the game's window is on the screen, is a window of
+// the box's size too, not the game's 640 x 480: System.ini unreadable (a folder in its
+// place; the start-up goes on with its defaults to the title), the game's data missing
+// (the player ends once the box is answered).
+TEST_F(JourneyTest, TheStartUpsErrorBoxesAreWindowsOfTheBoxsSize) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    const char* moved;  // put aside for the start, back after it
+    bool bFolderInItsPlace;
+    bool bPlaysOn;  // after the box: the title; else the player ends
+  };
+  const Case cases[] = {
+      {"System.ini unreadable", "System.ini", true, true},
+      {"the game's data missing", "data", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string aside = std::string(c.moved) + ".aside";
+    fs::rename(Dir() + "/" + c.moved, Dir() + "/" + aside);
+    if (c.bFolderInItsPlace) fs::create_directory(Dir() + "/" + c.moved);
+    ForgetDirectoryListings();
+    const int player = StartPlayer();
+    AttachWindow(player);
+    const bool bShown = WaitFor(Box(), "the error box", 60);
+    if (bShown) ExpectAWindowOfTheBoxsSize(Shot());
+    if (bShown && c.bPlaysOn) {
+      EXPECT_TRUE(PressUntil("Return", Title(kNewGame), "the title after the box", 4, 15));
+      ExpectItsRenderer(ReportLog());
+      EXPECT_TRUE(Quit(player));
+    } else if (bShown) {
+      Press("Return");
+      EXPECT_TRUE(WaitForProcess(Pid(player), 30).has_value()) << "the player did not end after the box";
+    }
+    EndPlayers();
+    if (c.bFolderInItsPlace) fs::remove(Dir() + "/" + c.moved);
+    fs::rename(Dir() + "/" + aside, Dir() + "/" + c.moved);
+    ForgetDirectoryListings();
+  }
+}
+
 // The demo copied into folders of the user's whose names Shift_JIS cannot hold: FREE PLAY's
 // box lists the stage folder and a stage picked by keys plays; F1 saves the replay into
 // the game's replay folder; after a restart REPLAY plays it; the report log is the game

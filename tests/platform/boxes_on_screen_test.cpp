@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -403,6 +404,48 @@ TEST_F(BoxesOnScreenTest, AReturnHeldAsABoxOpensAnswersNothingUntilPressedAgain)
     person.join();
     EXPECT_EQ(result, 1);
     EXPECT_EQ(g_Named, "JRN");
+  }
+}
+
+// A letter held down as a box with a name field opens (the game's action keys are
+// letters: Z held as the ranking's name box opens, or as it decides FREE PLAY and the file
+// box opens) types nothing into the field, its repeats neither: what is typed once the
+// letter is released is the name.
+TEST_F(BoxesOnScreenTest, ALetterHeldAsABoxWithANameFieldOpensTypesNothingIntoIt) {
+  struct Case {
+    const char* what;
+    std::function<std::string()> run;  // opens the box and gives the name it took
+  };
+  const Case cases[] = {
+      {"the name box, which opens on its name selected",
+       [] {
+         g_Named = "unset";
+         const INT_PTR result = DialogBoxIndirectParamA(nullptr, &kNameDialog, nullptr, &GameNameProc, 0);
+         return result == 1 ? g_Named : "not taken";
+       }},
+      {"the file box",
+       [this] {
+         FileBrowserRequest save;
+         save.bSave = true;
+         save.bMustExist = false;
+         save.title = "save";
+         FileBrowserResult result;
+         if (RunFileBrowser(save, result) != 1 || result.hostPaths.size() != 1) return std::string("not taken");
+         const std::string path = result.hostPaths.front();
+         return path.rfind(Dir() + "/", 0) == 0 ? path.substr(Dir().size() + 1) : path;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Hold("z", true);
+    std::thread person = ReleaseLater("z", 1.5, {"J", "R", "N", "Return"});
+    std::string named;
+    {
+      cCancelInTheEnd bound;
+      named = c.run();
+    }
+    person.join();
+    EXPECT_EQ(named, "JRN");
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -218,6 +219,125 @@ TEST_F(SingleInstanceTest, TakingOverEndsTheRunningPlayerAndHoldsTheLockWithinHa
   cInstanceLock third;
   EXPECT_EQ(third.Acquire(kName), eInstanceLock::kHeldByAnother);
   EXPECT_EQ(third.HolderProcess(), 0);
+}
+
+// A running player the take-over cannot end: one of another user (its program cannot be
+// looked at, and the kill would be refused) is not sent the kill; one whose lock outlives
+// the kill (a process of its own keeps it) is sent it, but the lock is not had. Either way
+// the lock stays with the other side, and the caller is told that it could not end it.
+TEST_F(SingleInstanceTest, APlayerTheTakeOverCannotEndKeepsTheLock) {
+  namespace fs = std::filesystem;
+  constexpr uid_t kHolderUser = 65533, kTakerUser = 65534;
+  struct Case {
+    const char* what;
+    bool bOtherUsers;  // the holder and the taker each of a user of its own
+    eTakeOver outcome;
+    bool bHolderKilled;
+  };
+  const Case cases[] = {
+      {"a player of another user", true, eTakeOver::kCannotEnd, false},
+      {"a player whose lock a process of its own keeps", false, eTakeOver::kStillHeld, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.bOtherUsers) {
+      // Only the superuser can start processes of other users.
+      if (geteuid() != 0) continue;
+      // Both may open the lock file, as two users sharing a folder could.
+      cInstanceLock made;
+      ASSERT_EQ(made.Acquire(kName), eInstanceLock::kTaken);
+      made.Release();
+      fs::permissions(made.Path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                       fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    }
+    int ready[2], keep[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(keep), 0);
+    const pid_t holder = ForkTiedToParent();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+      // The running player: holds the lock and records itself; for the second case a
+      // process of its own shares the locked file until the test lets it go.
+      close(keep[1]);
+      if (c.bOtherUsers && (setresgid(kHolderUser, kHolderUser, kHolderUser) != 0 ||
+                            setresuid(kHolderUser, kHolderUser, kHolderUser) != 0 ||
+                            prctl(PR_SET_PDEATHSIG, SIGKILL) != 0))
+        _exit(2);
+      cInstanceLock lock;
+      char ok = lock.Acquire(kName) == eInstanceLock::kTaken && lock.RecordProcess() ? 'y' : 'n';
+      if (!c.bOtherUsers && ok == 'y') {
+        const pid_t keeper = fork();
+        if (keeper < 0) ok = 'n';
+        if (keeper == 0) {
+          char end;
+          while (read(keep[0], &end, 1) > 0) {
+          }
+          _exit(0);
+        }
+      }
+      if (write(ready[1], &ok, 1) != 1) _exit(2);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    close(keep[0]);
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(ok, 'y');
+
+    eTakeOver outcome = eTakeOver::kTaken;
+    bool bHeld = true;
+    if (c.bOtherUsers) {
+      // The taker, as the other user: tells the outcome and whether it holds the lock.
+      int told[2];
+      ASSERT_EQ(pipe(told), 0);
+      const pid_t taker = ForkTiedToParent();
+      ASSERT_GE(taker, 0);
+      if (taker == 0) {
+        close(told[0]);
+        if (setresgid(kTakerUser, kTakerUser, kTakerUser) != 0 || setresuid(kTakerUser, kTakerUser, kTakerUser) != 0)
+          _exit(2);
+        cInstanceLock second;
+        char said[2] = {'-', '-'};
+        if (second.Acquire(kName) == eInstanceLock::kHeldByAnother) {
+          said[0] = static_cast<char>('0' + static_cast<int>(second.TakeOver(500)));
+          said[1] = second.IsHeld() ? 'y' : 'n';
+        }
+        _exit(write(told[1], said, 2) == 2 ? 0 : 2);
+      }
+      close(told[1]);
+      char said[2] = {};
+      ASSERT_EQ(read(told[0], said, 2), 2);
+      close(told[0]);
+      ASSERT_EQ(waitpid(taker, nullptr, 0), taker);
+      ASSERT_NE(said[0], '-') << "the taker found the lock free";
+      outcome = static_cast<eTakeOver>(said[0] - '0');
+      bHeld = said[1] == 'y';
+    } else {
+      cInstanceLock second;
+      ASSERT_EQ(second.Acquire(kName), eInstanceLock::kHeldByAnother);
+      outcome = second.TakeOver(500);
+      bHeld = second.IsHeld();
+    }
+    EXPECT_EQ(static_cast<int>(outcome), static_cast<int>(c.outcome));
+    EXPECT_FALSE(bHeld);
+    int status = 0;
+    const pid_t ended = waitpid(holder, &status, c.bHolderKilled ? 0 : WNOHANG);
+    EXPECT_EQ(ended, c.bHolderKilled ? holder : 0) << "the holder was " << (c.bHolderKilled ? "not " : "") << "ended";
+    if (!c.bHolderKilled) {
+      kill(holder, SIGKILL);
+      waitpid(holder, nullptr, 0);
+    }
+    // The keeper ends as its pipe closes; the lock is free again.
+    close(keep[1]);
+    bool bFree = false;
+    for (int tenth = 0; tenth < 100 && !bFree; ++tenth) {
+      cInstanceLock probe;
+      bFree = probe.Acquire(kName) == eInstanceLock::kTaken;
+      if (!bFree) usleep(100000);
+    }
+    EXPECT_TRUE(bFree);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 //   second_player hold-until-told the same as hold, and ends on its own (letting the lock go
 //                                 as a player that closes does) once a line comes on its
 //                                 standard input
+//   second_player hold-kept       the same as hold, and a process of its own keeps the lock
+//                                 past its end (as one that ended but has not let its files
+//                                 go), until its standard input ends
 //   second_player run yes|no      runs WinMain in the current folder, the question answered
 //                                 as given; prints "box <caption>" for each box shown, then
 //                                 "frames <n>" with the frames its game ran and "lock free"
@@ -47,10 +50,19 @@ std::string ReadInputLine() {
   return line;
 }
 
-int Hold(bool bRecord, bool bUntilTold = false) {
+int Hold(bool bRecord, bool bUntilTold = false, bool bKept = false) {
   cInstanceLock lock;
   if (lock.Acquire("ゲーム") != eInstanceLock::kTaken) return 3;
   if (bRecord && !lock.RecordProcess()) return 4;
+  // The keeper shares the locked file, and with it the lock.
+  if (bKept) {
+    const pid_t keeper = fork();
+    if (keeper < 0) return 6;
+    if (keeper == 0) {
+      ReadInputLine();
+      _exit(0);
+    }
+  }
   std::printf("ready\n");
   std::fflush(stdout);
   if (bUntilTold) {
@@ -134,8 +146,11 @@ int main(int argc, char** argv) {
   if (mode == "hold") return Hold(true);
   if (mode == "hold-nowindow") return Hold(false);
   if (mode == "hold-until-told") return Hold(true, true);
+  if (mode == "hold-kept") return Hold(true, false, true);
   if (mode == "run" && argc > 3 && std::string(argv[3]) == "self" && !NameSelfInLock()) return 5;
   if (mode == "run" && argc > 2) return Run(argv[2]);
-  std::fprintf(stderr, "usage: second_player hold | hold-nowindow | hold-until-told | run yes|no|told|unasked [self]\n");
+  std::fprintf(stderr,
+               "usage: second_player hold | hold-nowindow | hold-until-told | hold-kept | "
+               "run yes|no|told|unasked [self]\n");
   return 2;
 }

@@ -619,6 +619,89 @@ TEST_F(WinMainTest, YesEndsNoProcessTheLockFileNamesThatIsNotAPlayerHoldingTheLo
   }
 }
 
+// Yes to the question, and the running player cannot be ended: its lock outlived the end
+// it was sent (a process of its own keeps the lock, as a process that has not let its
+// files go does), or it is a process of another user, which this one may not end. The
+// second start says so in a box under the question's caption and does not start: two
+// players on one game would each write its saves over the other's.
+TEST_F(WinMainTest, YesToAPlayerThatCannotBeEndedSaysSoAndThisPlayerDoesNotStart) {
+  WriteDemo();
+  const std::string helper = TOVREL_SECOND_PLAYER;
+  constexpr uid_t kOtherUser = 65534;
+  struct Case {
+    const char* name;
+    bool bOtherUser;  // the second start runs as another user than the holder
+  };
+  for (const Case& c : {Case{"its lock outlives the end", false}, Case{"a player of another user", true}}) {
+    SCOPED_TRACE(c.name);
+    std::string folder = Dir();  // the game's and the lock's
+    std::vector<std::string> args = {helper, "run", "yes"};
+    cChild first;
+    cInstanceLock held;
+    if (c.bOtherUser) {
+      // Only the superuser can start a process of another user. The holder is this test,
+      // the superuser's; the second start runs as the other user in a game folder of that
+      // user's own, which is also its runtime folder.
+      if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) continue;
+      // Nor where the other user cannot run the helper (a build in a folder closed to
+      // others): alone, it says how it is used and ends with 2.
+      cChild probe = Spawn({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", helper}, Dir());
+      ASSERT_GT(probe.pid, 0);
+      ReadAll(probe.out);
+      close(probe.out);
+      int probeStatus = 0;
+      ASSERT_EQ(waitpid(probe.pid, &probeStatus, 0), probe.pid);
+      if (!WIFEXITED(probeStatus) || WEXITSTATUS(probeStatus) != 2) continue;
+      folder = Dir() + "/other";
+      ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+      ASSERT_EQ(chdir(folder.c_str()), 0);
+      WriteDemo();
+      ASSERT_EQ(chdir(Dir().c_str()), 0);
+      ASSERT_EQ(chown(folder.c_str(), kOtherUser, kOtherUser), 0);
+      ASSERT_EQ(chmod(Dir().c_str(), 0711), 0);
+      SetInstanceLockFolder(folder.c_str());
+      ASSERT_EQ(held.Acquire("ゲーム"), eInstanceLock::kTaken);
+      ASSERT_EQ(chown(held.Path().c_str(), kOtherUser, kOtherUser), 0);
+      ASSERT_TRUE(held.RecordProcess());
+      args = {"/bin/sh", "-c",
+              "cd \"$0\" && exec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups \"$1\" run yes", folder,
+              helper};
+    } else {
+      first = Spawn({helper, "hold-kept"}, Dir(), {}, true);
+      ASSERT_GT(first.pid, 0);
+      ASSERT_EQ(ReadLine(first.out), "ready");
+    }
+    cChild second = Spawn(args, folder, {{"TOVREL_FRAMES", "30"}});
+    ASSERT_GT(second.pid, 0);
+    const std::string said = ReadAll(second.out);
+    int status = 0;
+    ASSERT_EQ(waitpid(second.pid, &status, 0), second.pid);
+    close(second.out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // The question, then the box that says the other could not be ended, and nothing else.
+    EXPECT_EQ(said.rfind("box 二重起動\nbox 二重起動\nframes", 0), 0u) << said;
+    EXPECT_EQ(FramesSaid(said), 0) << "the second player started: " << said;
+    EXPECT_NE(said.find("lock held"), std::string::npos) << said;
+    if (c.bOtherUser) {
+      held.Release();
+      SetInstanceLockFolder(Dir().c_str());
+      EXPECT_EQ(chmod(Dir().c_str(), 0700), 0);
+      continue;
+    }
+    ASSERT_EQ(waitpid(first.pid, &status, 0), first.pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    // The keeper ends with its standard input, and the lock is free again.
+    close(first.in);
+    close(first.out);
+    bool bFree = false;
+    for (int tenth = 0; tenth < 100 && !bFree; ++tenth) {
+      bFree = LockIsFree();
+      if (!bFree) usleep(100000);
+    }
+    EXPECT_TRUE(bFree);
+  }
+}
+
 // The first player ends while the second start's question is open: its person closed it
 // (the lock let go as a player lets it go), or it died (the lock file still names it). Yes
 // then finds nobody holding the lock: the second player takes it and plays, and a third
