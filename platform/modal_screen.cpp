@@ -396,9 +396,9 @@ struct cShownEdit {
   std::string text;
   int selStart, selEnd;
   // The program gave the field the keyboard (SetFocus, Tab): as it takes it, the field is
-  // given the control's text and selection. The UI keeps what a field of the same name held
-  // when it last had the keyboard, in this box or in an earlier one, and would put that
-  // caret back instead: the second name box of a run would open with its name unselected.
+  // given the control's text and selection. The UI keeps what the field held when it last
+  // had the keyboard in this box, and would put that caret back instead: Tab away and back
+  // would leave the caret where typing left it, not the text selected.
   bool bFocusGiven;
 };
 std::vector<cShownEdit> g_shownEdits;
@@ -407,6 +407,23 @@ std::vector<cShownEdit> g_shownEdits;
 HWND g_focusGiven = nullptr;
 // Set when a frame gave a field the keyboard focus (it takes it in the next frame).
 bool g_bFocusAsked = false;
+
+// The UI keeps, by the ids of the items, what the field with the keyboard holds (its
+// text, caret, selection and undo), the item that has the keyboard or the mouse, a focus
+// asked for and not yet given, and the drop-down lists open. The ids repeat from one box to
+// the next (each save box's name field, each name box's edit), so a box would take over
+// what the box before left: the name typed into a cancelled save box, with its caret, in
+// place of the name the new box proposes. Every box opens with none of it, and leaves none
+// of it as it closes: its fields take their text from the box as they take the keyboard,
+// and the box under a closing one gives the keyboard to its field again.
+void StartWidgetsAfresh() {
+  g_focusGiven = nullptr;
+  if (!g_imguiContext) return;
+  ImGui::ClearActiveID();
+  ImGui::FocusWindow(nullptr);
+  ImGui::ClosePopupsOverWindow(nullptr, false);
+  ImGui::GetCurrentContext()->InputTextState = ImGuiInputTextState();
+}
 
 // Whether the dialog's focus is on a field that takes text.
 bool DialogTakesText(const cHostWindow& dialog) {
@@ -587,6 +604,7 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
   }
   ForgetKeysOfOtherLoops();
   ++g_nDepth;
+  StartWidgetsAfresh();
   cFrameHandlers handlers;
   // The keys the dialog manager acts on (Tab, Return, Escape) wait until the text typed
   // before them is in its field: "JRN" and Return read in one pass keep "JRN".
@@ -642,7 +660,7 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
     if (managed != 0) HostKey(dialog, std::exchange(managed, 0), true, managedShift);
   }
   --g_nDepth;
-  g_focusGiven = nullptr;
+  StartWidgetsAfresh();
   std::erase_if(g_shownEdits, [&](const cShownEdit& e) {
     return std::find(dialog.controls.begin(), dialog.controls.end(), e.control) != dialog.controls.end();
   });
@@ -664,6 +682,7 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
   answer = 0;
   ForgetKeysOfOtherLoops();
   ++g_nDepth;
+  StartWidgetsAfresh();
   cFrameHandlers handlers;
   handlers.key = [&](const cHostKey& key) {
     answer = keys.Press(cMessageBoxKey{key.vk, key.bShift, key.letter, key.bDown});
@@ -712,6 +731,7 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
     if (fit.Fits()) fit.SizeTo(drawn.x, drawn.y);
   }
   --g_nDepth;
+  StartWidgetsAfresh();
   ForgetKeysOfOtherLoops();
   PublishInputAfterBox();
   return true;
@@ -1034,9 +1054,11 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
   }
   ForgetKeysOfOtherLoops();
   ++g_nDepth;
+  StartWidgetsAfresh();
   cFileBoxScreen box(request);
   const int outcome = box.Run(result);
   --g_nDepth;
+  StartWidgetsAfresh();
   SetTextInput(false);
   ForgetKeysOfOtherLoops();
   PublishInputAfterBox();
