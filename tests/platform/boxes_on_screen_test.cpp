@@ -518,6 +518,35 @@ TEST_F(BoxesOnScreenTest, TheSaveBoxAfterACancelledOneOpensOnItsOwnNameSelected)
   EXPECT_EQ(ReadBytes(Dir() + "/r1"), "earlier");
 }
 
+// Nor does where a box's list was scrolled: the open box after one left at the end of a
+// long list shows the list from its top, where a click on the first row takes the first
+// file.
+TEST_F(BoxesOnScreenTest, TheOpenBoxAfterOneScrolledToTheEndShowsItsListFromTheTop) {
+  for (int i = 1; i <= 40; ++i) MakeFile("many/a" + std::to_string(10 + i));
+  FileBrowserRequest open;
+  open.bMustExist = true;
+  open.title = "open";
+  open.initialDir = "many";
+  FileBrowserResult result;
+  const std::string display = m_Server->Display();
+  CommandOutput("DISPLAY=" + display + " xdotool windowfocus --sync " + m_Window + " 2>&1");
+  std::thread person = TypeLater(display, 1.5, {"key shift+Tab", "key End", "key Escape"});
+  {
+    cCancelInTheEnd bound;
+    EXPECT_EQ(RunFileBrowser(open, result), 0);
+  }
+  person.join();
+  // The box is 600 x 420, centred in the window of 640 x 480; its list's first row starts
+  // 50 pixels below the box's top.
+  person = TypeLater(display, 1.5, {"mousemove --window " + m_Window + " 100 90", "click 1", "key Return"});
+  {
+    cCancelInTheEnd bound;
+    EXPECT_EQ(RunFileBrowser(open, result), 1);
+  }
+  person.join();
+  EXPECT_EQ(SavedName(result), "a11");
+}
+
 // Nor does the undo of a name box's field reach the next name box: Ctrl+Z there finds
 // nothing to undo, and the name it opened on stays.
 TEST_F(BoxesOnScreenTest, TheNameBoxAfterATakenOneHasNothingToUndo) {
