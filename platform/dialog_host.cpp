@@ -207,6 +207,11 @@ void HostKey(cHostWindow& dialog, int vk, bool down, bool shift) {
     std::size_t next = 0;
     if (at == stops.end()) next = shift ? n - 1 : 0;
     else next = (static_cast<std::size_t>(at - stops.begin()) + (shift ? n - 1 : 1)) % n;
+    // An edit field the keys bring the focus to comes with its whole text selected, so
+    // that what is typed next replaces it, as the system's dialog manager does; a click
+    // into the field places the caret instead, and SetFocus leaves the selection alone.
+    if (const cHostWindow* c = Control(stops[next]); c != nullptr && c->control.kind == eDialogItemKind::kEdit)
+      CallWindow(stops[next], EM_SETSEL, 0, static_cast<LPARAM>(-1));
     HostSetFocus(dialog, stops[next]);
   } else if (vk == VK_RETURN && dialog.composition.empty()) {
     // A push button with the focus is the one Return presses, as the system's dialog

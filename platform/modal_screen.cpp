@@ -12,12 +12,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -396,9 +398,9 @@ struct cShownEdit {
   std::string text;
   int selStart, selEnd;
   // The program gave the field the keyboard (SetFocus, Tab): as it takes it, the field is
-  // given the control's text and selection. The UI keeps what a field of the same name held
-  // when it last had the keyboard, in this box or in an earlier one, and would put that
-  // caret back instead: the second name box of a run would open with its name unselected.
+  // given the control's text and selection. The UI keeps what the field held when it last
+  // had the keyboard in this box, and would put that caret back instead: Tab away and back
+  // would leave the caret where typing left it, not the text selected.
   bool bFocusGiven;
 };
 std::vector<cShownEdit> g_shownEdits;
@@ -407,6 +409,44 @@ std::vector<cShownEdit> g_shownEdits;
 HWND g_focusGiven = nullptr;
 // Set when a frame gave a field the keyboard focus (it takes it in the next frame).
 bool g_bFocusAsked = false;
+
+// The depth of boxes a box's window was drawn at, which its name ends with ("###files2"),
+// its parts' windows too; 0 for a window of no box.
+int BoxDepthOf(const ImGuiWindow& window) {
+  const std::string_view name = window.RootWindow != nullptr ? window.RootWindow->Name : window.Name;
+  std::size_t digits = name.size();
+  while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+  if (digits == name.size() || name.size() - digits > 4 || name.rfind("###") == std::string_view::npos) return 0;
+  int depth = 0;
+  for (std::size_t i = digits; i < name.size(); ++i) depth = depth * 10 + (name[i] - '0');
+  return depth;
+}
+
+// The UI keeps, by the ids of the items, what the field with the keyboard holds (its
+// text, caret, selection and undo), the item that has the keyboard or the mouse, a focus
+// asked for and not yet given, and the drop-down lists open; and, by the names of the
+// windows, where a list was scrolled. The ids and names repeat from one box to the next
+// (each save box's name field and list, each name box's edit), so a box would take over
+// what the box before left: the name typed into a cancelled save box, with its caret, in
+// place of the name the new box proposes. Every box opens with none of it, and leaves none
+// of it as it closes: its fields take their text from the box as they take the keyboard,
+// the box under a closing one gives the keyboard to its field again, and its lists start
+// at the top. Called with g_nDepth the boxes that stay open, before a box counts itself
+// in and after it counted itself out.
+void StartWidgetsAfresh() {
+  g_focusGiven = nullptr;
+  if (!g_imguiContext) return;
+  ImGui::ClearActiveID();
+  ImGui::FocusWindow(nullptr);
+  ImGui::ClosePopupsOverWindow(nullptr, false);
+  ImGuiContext& context = *ImGui::GetCurrentContext();
+  context.InputTextState = ImGuiInputTextState();
+  for (ImGuiWindow* window : context.Windows)
+    if (BoxDepthOf(*window) > g_nDepth) {
+      window->Scroll = ImVec2(0, 0);
+      window->ScrollTarget = ImVec2(FLT_MAX, FLT_MAX);
+    }
+}
 
 // Whether the dialog's focus is on a field that takes text.
 bool DialogTakesText(const cHostWindow& dialog) {
@@ -586,6 +626,7 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
     return -1;
   }
   ForgetKeysOfOtherLoops();
+  StartWidgetsAfresh();
   ++g_nDepth;
   cFrameHandlers handlers;
   // The keys the dialog manager acts on (Tab, Return, Escape) wait until the text typed
@@ -642,7 +683,7 @@ INT_PTR RunDialogOnScreen(cHostWindow& dialog, std::string& error) {
     if (managed != 0) HostKey(dialog, std::exchange(managed, 0), true, managedShift);
   }
   --g_nDepth;
-  g_focusGiven = nullptr;
+  StartWidgetsAfresh();
   std::erase_if(g_shownEdits, [&](const cShownEdit& e) {
     return std::find(dialog.controls.begin(), dialog.controls.end(), e.control) != dialog.controls.end();
   });
@@ -663,6 +704,7 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
   for (const cMessageBoxButton& button : keys.Buttons()) labels.push_back(SplitAccelerator(T(button.label)));
   answer = 0;
   ForgetKeysOfOtherLoops();
+  StartWidgetsAfresh();
   ++g_nDepth;
   cFrameHandlers handlers;
   handlers.key = [&](const cHostKey& key) {
@@ -712,6 +754,7 @@ bool ShowMessageBoxOnScreen(const MessageBoxRecord& box, int& answer) {
     if (fit.Fits()) fit.SizeTo(drawn.x, drawn.y);
   }
   --g_nDepth;
+  StartWidgetsAfresh();
   ForgetKeysOfOtherLoops();
   PublishInputAfterBox();
   return true;
@@ -1033,10 +1076,12 @@ int RunFileBrowserOnScreen(const FileBrowserRequest& request, FileBrowserResult&
     return 0;
   }
   ForgetKeysOfOtherLoops();
+  StartWidgetsAfresh();
   ++g_nDepth;
   cFileBoxScreen box(request);
   const int outcome = box.Run(result);
   --g_nDepth;
+  StartWidgetsAfresh();
   SetTextInput(false);
   ForgetKeysOfOtherLoops();
   PublishInputAfterBox();

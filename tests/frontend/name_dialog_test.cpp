@@ -69,6 +69,41 @@ TEST(NameDialog, EditsTheNameOfTheSceneThatAsksForItWithinThreeCharacters) {
   g_GameMgr.m_nTitleSel = TITLEITEM_NEWGAME;
 }
 
+// Tab and Shift+Tab that bring the focus back to the name select all of it, so that a name
+// typed next replaces it: "Jo", Tab, Shift+Tab, "Kim" is "Kim", not "JoK" at the limit.
+// Without them the caret stays where typing left it.
+TEST(NameDialog, TabAndShiftTabBackIntoTheNameSelectAllOfIt) {
+  struct Case {
+    const char* what;
+    std::vector<DialogAction> keys;
+    int selStart, selEnd;
+  } const cases[] = {
+      {"no key", {}, 2, 2},
+      {"Tab and Shift+Tab", {A::Key(VK_TAB), A::ShiftKey(VK_TAB)}, 0, 2},
+      {"Shift+Tab and Tab", {A::ShiftKey(VK_TAB), A::Key(VK_TAB)}, 0, 2},
+      {"Tab round", {A::Key(VK_TAB), A::Key(VK_TAB)}, 0, 2},
+      {"Tab to OK only", {A::Key(VK_TAB)}, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_GameMgr.m_nTitleSel = TITLEITEM_OPTION;
+    g_OptionData.m_strRankName = "opt";
+    std::vector<DialogAction> actions = {A::SetText(IDC_NAME_EDIT, "Jo")};
+    actions.insert(actions.end(), c.keys.begin(), c.keys.end());
+    cDialogScript script;
+    script.AddDialog(IDD_NAME, actions);
+    cNameDlg dialog(IDD_NAME, nullptr, 1, nullptr);
+    dialog.DoModal(0);
+    ASSERT_EQ(script.dialogs.size(), 1u);
+    const DialogControlState* edit = Control(script.dialogs[0].atEnd, IDC_NAME_EDIT);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text, "Jo");
+    EXPECT_EQ(edit->nSelStart, c.selStart);
+    EXPECT_EQ(edit->nSelEnd, c.selEnd);
+  }
+  g_GameMgr.m_nTitleSel = TITLEITEM_NEWGAME;
+}
+
 TEST(NameDialog, OpensAtItsCornerOfTheScreenWithThePointerOnIt) {
   struct Case {
     int bWindow;

@@ -402,6 +402,62 @@ TEST_F(JourneyTest, AReturnHeldThroughTheSaveBoxLeavesTheReplaceQuestionOpen) {
   EXPECT_EQ(ReadBytes("user_data/rpl4/keep.rpl4_811"), earlier) << "the earlier replay was replaced";
 }
 
+// Each box starts afresh. F1, a name typed, Esc; F1 again: the box offers its own name,
+// selected, and a name typed replaces it whole. F1, the name of a replay there, "n" to the
+// question whether to replace it, Esc; F1 again: Return saves under the name proposed, not
+// the refused one. Then the meadow cleared and a name typed for the ranking, Tab and
+// Shift+Tab in between: back in the field, its text is selected and the name typed next
+// replaces it.
+TEST_F(JourneyTest, EachBoxStartsAfreshAndTabBackIntoANameSelectsIt) {
+  std::string earlier;
+  ASSERT_TRUE(SaveAReplayNamedKeepAndPlayOn(earlier));
+
+  ASSERT_TRUE(PressUntil("F1", Box(), "a save box"));
+  Type("zz");
+  ASSERT_TRUE(PressUntil("Escape", Not(Box()), "the stage after the save box was cancelled"));
+  ASSERT_TRUE(PressForBox("F1", Box(), "the save box after the cancelled one"));
+  Type("Q1");
+  ASSERT_TRUE(PressUntil("Return", Not(Box()), "the stage after the save box"));
+  ASSERT_TRUE(WaitForFile("user_data/rpl4/Q1.rpl4_811", "the replay saved under the name typed"));
+
+  ASSERT_TRUE(PressForBox("F1", Box(), "a save box for the name of a replay there"));
+  Type("keep");
+  ASSERT_TRUE(PressUntil("Return", Question(), "the question whether to replace the replay"));
+  ASSERT_TRUE(PressUntil("n", FileBox(), "the save box after \"n\""));
+  ASSERT_TRUE(PressUntil("Escape", Not(Box()), "the stage after that save box was cancelled"));
+  ASSERT_TRUE(PressForBox("F1", Box(), "the save box after the refused name"));
+  const cScreenShot offered = Shot();
+  ASSERT_TRUE(PressUntil("Return", Not(Box()), "the stage after the proposed name was taken"));
+  EXPECT_FALSE(Question()(offered)) << Keep("offered", offered);
+  std::vector<std::string> replays = FilesIn("user_data/rpl4", ".rpl4_811");
+  for (int tries = 0; tries < 100 && replays.size() < 3; ++tries) {
+    usleep(100000);
+    replays = FilesIn("user_data/rpl4", ".rpl4_811");
+  }
+  ASSERT_EQ(replays.size(), 3u);
+  EXPECT_NE(replays[0].find("/Q1."), std::string::npos) << replays[0];
+  EXPECT_NE(replays[1].find("/keep."), std::string::npos) << replays[1];
+  EXPECT_NE(replays[2].find("/meadow"), std::string::npos) << replays[2];
+  EXPECT_EQ(ReadBytes("user_data/rpl4/keep.rpl4_811"), earlier) << "the earlier replay was replaced";
+
+  ASSERT_TRUE(WalkToTheFlag(1, kPastTheDitch));
+  ASSERT_TRUE(PressForBox("F3", Box(), "the name box"));
+  Type("Jo");
+  Press("Tab");
+  usleep(300000);
+  Press("shift+Tab");
+  usleep(300000);
+  Type("Kim");
+  ASSERT_TRUE(PressUntil("Return", Ranking(), "the ranking"));
+  const std::vector<std::string> rankings = FilesIn("user_data", ".rkg");
+  ASSERT_EQ(rankings.size(), 1u);
+  cRankingSet ranking;
+  std::string programPath = rankings.front();
+  std::replace(programPath.begin(), programPath.end(), '/', '\\');
+  ASSERT_EQ(ranking.LoadFromFile(programPath.c_str()), 1) << programPath;
+  EXPECT_EQ(CheckedAt(CheckedAt(ranking.m_vRanking, 0).m_vEntry, 0).m_strName, "Kim");
+}
+
 // The start-up dialog (System.ini asks for it) answered by keys typed into the window, the
 // Shift of Shift+Tab with them: from the start button, which has the focus, Shift+Tab goes
 // back round to the last stop, the tick "do not ask again"; the space bar ticks it and

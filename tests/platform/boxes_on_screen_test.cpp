@@ -482,3 +482,176 @@ TEST_F(BoxesOnScreenTest, AReturnHeldThroughTheSaveBoxLeavesTheReplaceQuestionOp
 }
 
 }  // namespace
+
+namespace {
+
+// Keys pressed in the window one at a time, as xdotool names them, none of them read yet:
+// they wait for the box that opens next.
+void PressAhead(const std::string& display, const std::string& window, const std::vector<std::string>& keys) {
+  SDL_PumpEvents();
+  SDL_StartTextInput();
+  CommandOutput("DISPLAY=" + display + " xdotool windowfocus --sync " + window + " 2>&1");
+  for (const std::string& key : keys) CommandOutput("DISPLAY=" + display + " xdotool key --delay 20 " + key + " 2>&1");
+}
+
+// On a thread of its own, while a box runs: after `seconds`, each xdotool command in turn
+// ("keydown ctrl", "key Return"), a fifth of a second apart, as a person types into the box
+// once it shows.
+std::thread TypeLater(const std::string& display, double seconds, std::vector<std::string> commands) {
+  return std::thread([display, seconds, commands] {
+    usleep(static_cast<useconds_t>(seconds * 1e6));
+    for (const std::string& command : commands) {
+      CommandOutput("DISPLAY=" + display + " xdotool " + command + " 2>&1");
+      usleep(200000);
+    }
+  });
+}
+
+// The file's name in the save box's answer: "" for none.
+std::string SavedName(const FileBrowserResult& result) {
+  if (result.hostPaths.size() != 1) return "";
+  const std::string& path = result.hostPaths.front();
+  return path.substr(path.rfind('/') + 1);
+}
+
+}  // namespace
+
+// Nothing a box's field held reaches the box opened after it. The save box after a
+// cancelled one opens on its own proposed name, selected, whatever was typed into the one
+// before or refused there by No to the question whether to replace a file, and a name typed
+// at once replaces it whole.
+TEST_F(BoxesOnScreenTest, TheSaveBoxAfterACancelledOneOpensOnItsOwnNameSelected) {
+  MakeFile("r1", "earlier");
+  struct Case {
+    const char* what;
+    std::vector<std::string> first;       // typed ahead of the first box
+    std::vector<std::string> firstLater;  // then typed into it as it shows: it ends cancelled
+    std::vector<std::string> second;      // typed ahead of the second box
+    const char* saved;
+  } const cases[] = {
+      {"a name typed, Esc; a name typed", {"z", "z", "Escape"}, {}, {"Q", "1", "Return"}, "Q1"},
+      {"a name typed, Esc; Return", {"z", "z", "Escape"}, {}, {"Return"}, "second"},
+      // The save box comes back with the focus in its field before the Esc.
+      {"a file's name refused by No, Esc; Return", {"r", "1", "Return"}, {"key n", "key Escape"}, {"Return"}, "second"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileBrowserRequest save;
+    save.bSave = true;
+    save.bMustExist = false;
+    save.bOverwritePrompt = true;
+    save.title = "save";
+    save.proposedName = "first";
+    FileBrowserResult result;
+    PressAhead(m_Server->Display(), m_Window, c.first);
+    std::thread person = TypeLater(m_Server->Display(), 1.5, c.firstLater);
+    {
+      cCancelInTheEnd bound;
+      EXPECT_EQ(RunFileBrowser(save, result), 0);
+    }
+    person.join();
+    save.proposedName = "second";
+    PressAhead(m_Server->Display(), m_Window, c.second);
+    {
+      cCancelInTheEnd bound;
+      EXPECT_EQ(RunFileBrowser(save, result), 1);
+    }
+    EXPECT_EQ(SavedName(result), c.saved);
+  }
+  EXPECT_EQ(ReadBytes(Dir() + "/r1"), "earlier");
+}
+
+// Nor does where a box's list was scrolled: the open box after one left at the end of a
+// long list shows the list from its top, where a click on the first row takes the first
+// file.
+TEST_F(BoxesOnScreenTest, TheOpenBoxAfterOneScrolledToTheEndShowsItsListFromTheTop) {
+  for (int i = 1; i <= 40; ++i) MakeFile("many/a" + std::to_string(10 + i));
+  FileBrowserRequest open;
+  open.bMustExist = true;
+  open.title = "open";
+  open.initialDir = "many";
+  FileBrowserResult result;
+  const std::string display = m_Server->Display();
+  CommandOutput("DISPLAY=" + display + " xdotool windowfocus --sync " + m_Window + " 2>&1");
+  std::thread person = TypeLater(display, 1.5, {"key shift+Tab", "key End", "key Escape"});
+  {
+    cCancelInTheEnd bound;
+    EXPECT_EQ(RunFileBrowser(open, result), 0);
+  }
+  person.join();
+  // The box is 600 x 420, centred in the window of 640 x 480; its list's first row starts
+  // 50 pixels below the box's top.
+  person = TypeLater(display, 1.5, {"mousemove --window " + m_Window + " 100 90", "click 1", "key Return"});
+  {
+    cCancelInTheEnd bound;
+    EXPECT_EQ(RunFileBrowser(open, result), 1);
+  }
+  person.join();
+  EXPECT_EQ(SavedName(result), "a11");
+}
+
+// Nor does the undo of a name box's field reach the next name box: Ctrl+Z there finds
+// nothing to undo, and the name it opened on stays.
+TEST_F(BoxesOnScreenTest, TheNameBoxAfterATakenOneHasNothingToUndo) {
+  PressAhead(m_Server->Display(), m_Window, {"shift+a", "n", "n", "Return"});
+  g_Named.clear();
+  {
+    cCancelInTheEnd bound;
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &kNameDialog, nullptr, &GameNameProc, 0), 1);
+  }
+  EXPECT_EQ(g_Named, "Ann");
+  std::thread person = TypeLater(m_Server->Display(), 1.5, {"keydown ctrl", "keydown z", "keyup z", "keyup ctrl", "key Return"});
+  g_Named.clear();
+  {
+    cCancelInTheEnd bound;
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &kNameDialog, nullptr, &GameNameProc, 0), 1);
+  }
+  person.join();
+  EXPECT_EQ(g_Named, "aaa");
+}
+
+// Tab and Shift+Tab that bring the keyboard back to a name field select its text, so that
+// a name typed next replaces it; without them the caret stays where typing left it. Typed
+// at a person's pace once the box shows: a key read while the focus is off the field types
+// no character, so keys typed ahead through a Tab would show nothing of this.
+TEST_F(BoxesOnScreenTest, TabAndShiftTabBackIntoANameFieldSelectItsText) {
+  struct Case {
+    const char* what;
+    bool fileBox;  // the save box, else a name box
+    std::vector<std::string> keys;
+    const char* named;
+  } const cases[] = {
+      {"name box: Tab and Shift+Tab", false, {"J", "o", "Tab", "shift+Tab", "K", "i", "m"}, "Kim"},
+      {"name box: Shift+Tab and Tab", false, {"J", "o", "shift+Tab", "Tab", "K", "i", "m"}, "Kim"},
+      {"name box: no Tab", false, {"J", "o", "K"}, "JoK"},
+      // From the name field Shift+Tab goes to the list, and Tab back.
+      {"save box: Shift+Tab and Tab", true, {"J", "o", "shift+Tab", "Tab", "K", "i", "m"}, "Kim"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> commands;
+    for (const std::string& key : c.keys) commands.push_back("key " + key);
+    commands.push_back("key Return");
+    CommandOutput("DISPLAY=" + m_Server->Display() + " xdotool windowfocus --sync " + m_Window + " 2>&1");
+    std::thread person = TypeLater(m_Server->Display(), 1.5, commands);
+    std::string named;
+    {
+      cCancelInTheEnd bound;
+      if (c.fileBox) {
+        FileBrowserRequest save;
+        save.bSave = true;
+        save.bMustExist = false;
+        save.title = "save";
+        FileBrowserResult result;
+        EXPECT_EQ(RunFileBrowser(save, result), 1);
+        named = SavedName(result);
+      } else {
+        g_Named.clear();
+        EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &kNameDialog, nullptr, &NameProc, 0), 1);
+        named = g_Named;
+      }
+    }
+    person.join();
+    EXPECT_EQ(named, c.named);
+  }
+}
