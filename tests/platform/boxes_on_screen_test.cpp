@@ -468,6 +468,14 @@ TEST_F(BoxesOnScreenTest, TheLetterThatAnswersTheReplaceQuestionStaysOutOfTheSav
     std::thread person;
     if (c.way == eWay::kTypedAhead) {
       KeysAhead({"Return", "x", "n", "q"});
+      // All read from the display while text input is on, as the save box's field reads
+      // keys typed in a burst: a loaded X server may hand some on only once the question
+      // has turned text input off, and a key read then has no text to type.
+      SDL_Event released[8];
+      for (int tries = 0; tries < 250 && SDL_PeepEvents(released, 8, SDL_PEEKEVENT, SDL_KEYUP, SDL_KEYUP) < 5; ++tries) {
+        usleep(20000);
+        SDL_PumpEvents();
+      }
     } else {
       CommandOutput(display + " xdotool windowfocus --sync " + m_Window + " 2>&1");
       const bool held = c.way == eWay::kHeld;
