@@ -7,6 +7,7 @@
 #include "platform/display_window.h"
 #include "platform/display_window_sdl.h"
 #include "platform/end_signals.h"
+#include "platform/held_keys.h"
 #include "platform/input_snapshot.h"
 #include "platform/message_queue.h"
 #include "platform/video_start.h"
@@ -26,6 +27,8 @@ std::atomic<bool> g_bWakePending{false};
 std::atomic<bool> g_bTerminationRequested{false};
 // A box's loop took the request: the main window's close is still to be asked for.
 std::atomic<bool> g_bCloseOwed{false};
+// The keys held as the last box handed the keyboard back to the main window.
+tovrel_platform::cHeldKeyGate g_mainWindowKeys;
 bool g_bReportedActive = false;
 // The main window the activation was reported to.
 HWND g_ReportedTo = nullptr;
@@ -112,7 +115,9 @@ void HandleEvent(const SDL_Event& event) {
       HandleWindowEvent(event.window);
       break;
     case SDL_KEYDOWN:
-      if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
+    case SDL_KEYUP:
+      if (!g_mainWindowKeys.Passes(static_cast<int>(event.key.keysym.scancode), event.type == SDL_KEYDOWN)) break;
+      if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
         // Repeat count 1; bit 30 tells a held key's repeat from its first press.
         ToMainWindow(WM_KEYDOWN, VK_ESCAPE, event.key.repeat ? (LPARAM{1} << 30) | 1 : 1);
       }
@@ -135,6 +140,12 @@ void RequestTermination() {
 
 bool TerminationRequested() { return g_bTerminationRequested.load() || EndSignalArrived(); }
 
+void MainWindowTakesKeyboard() {
+  int count = 0;
+  const Uint8* down = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetKeyboardState(&count) : nullptr;
+  g_mainWindowKeys.TakeKeyboard(down, count);
+}
+
 void BeginMainLoop() {
   // The window's close button ends the program through WM_CLOSE, not through SDL_QUIT,
   // which would ask a second time.
@@ -148,6 +159,7 @@ void BeginMainLoop() {
   // The main window of this loop has been told nothing yet, whatever a loop before it last
   // reported to its own window.
   g_ReportedTo = nullptr;
+  g_mainWindowKeys.TakeKeyboard(nullptr, 0);
   SetMainQueueWakeHook(WakeMainLoop);
 }
 
@@ -157,6 +169,7 @@ void EndMainLoop() {
   // close on the loop's first turn; once the loop has ended, the run is over.
   g_bTerminationRequested.store(false);
   g_bCloseOwed.store(false);
+  g_mainWindowKeys.TakeKeyboard(nullptr, 0);
   ForgetEndSignals();
   CloseInputDevices();
 }

@@ -14,6 +14,7 @@
 //   its size changed                                     WM_SIZE (client size)
 //   uncovered                                            WM_PAINT
 //   Esc pressed                                          WM_KEYDOWN VK_ESCAPE
+//     (not while held on since a box handed the keyboard back: MainWindowTakesKeyboard)
 // and WM_ACTIVATEAPP 1 or 0 whenever the application becomes active or inactive: active
 // while the window is shown, not minimised and has the keyboard focus. Under a driver
 // that shows nothing (SDL's dummy and offscreen drivers) nobody gives a focus, and a
@@ -32,6 +33,12 @@ void RequestTermination();
 // Whether the program was asked to end (by RequestTermination, SDL_QUIT or a signal to
 // end) since the last EndMainLoop.
 bool TerminationRequested();
+
+// The last box open hands the keyboard back to the main window: a key down now (the Esc
+// that cancelled the box, held on) becomes the main window's message only once released
+// and pressed again. The game reads its keys as held from the input snapshot, untouched.
+// Forgotten as a loop begins and ends.
+void MainWindowTakesKeyboard();
 
 // One turn. With waitMs > 0 and no SDL event waiting, first blocks until one arrives, a
 // message is queued or sent to the main thread from another thread, or waitMs milliseconds

@@ -43,6 +43,7 @@
 #include "platform/video_start.h"
 #include "platform/virtual_key_table.h"
 #include "platform/virtual_keys.h"
+#include "platform/x11_window.h"
 
 namespace tovrel_platform {
 namespace {
@@ -139,9 +140,15 @@ int VirtualKeyOf(SDL_Scancode scancode) {
 // still reads as held once it closes, and a game that asks for a box while a key is held
 // would ask again at once. The keyboard is read afresh before the box hands back, on the
 // main thread, so that the thread waiting for the box's answer sees the keys as they are.
+// As the last box closes, the main window takes the keyboard back: a key down now (the Esc
+// that cancelled the box, held on) reaches it only once released and pressed again.
 void PublishInputAfterBox() {
   SDL_PumpEvents();
   PublishInputFromSdl();
+  if (g_nDepth == 0) {
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    MainWindowTakesKeyboard();
+  }
 }
 
 // The keys held as the box that reads the events now took the keyboard; one for all boxes,
@@ -152,16 +159,36 @@ cHeldKeyGate g_heldKeys;
 // takes the rest. A key released between two boxes, or in a box over another one, would
 // read as held for ever, and a held Return repeats: the Return that confirmed one box
 // would confirm the next as soon as its name field has the focus. Every box starts and
-// ends with no key held, and a key still down as a box opens, or as the box over it
-// closes, is held back from it until released (held_keys.h).
+// ends with no key held and no character waiting (one typed into the box over it would
+// reach its field), and a key still down as a box opens, or as the box over it closes, is
+// held back from it until released (held_keys.h).
 void ForgetKeysOfOtherLoops() {
-  if (g_imguiContext) ImGui::GetIO().ClearInputKeys();
+  if (g_imguiContext) {
+    ImGui::GetIO().ClearInputKeys();
+    ImGui::GetIO().ClearInputCharacters();
+  }
   // As the events read so far left it: reading more now would read keys typed ahead before
   // a text field has turned text input on, and they would type nothing. A key whose press
   // is still to be read is one the box reads as pressed.
   int count = 0;
   const Uint8* down = SDL_GetKeyboardState(&count);
   g_heldKeys.TakeKeyboard(down, count);
+  // A key down in another window as the box's window takes the keyboard's focus is known
+  // only from the display's own events (x11_window.h), read while a box runs.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+// What the display says of its keys, for the keys held since before the box's window had
+// the keyboard's focus.
+void ReadDisplayKeys(const SDL_Event& event) {
+  const cDisplayKeyNotice notice = DisplayKeyNoticeOf(event);
+  switch (notice.kind) {
+    case cDisplayKeyNotice::eKind::kFocused: g_heldKeys.DisplayFocused(); break;
+    case cDisplayKeyNotice::eKind::kKeysDown: g_heldKeys.DisplayKeysDown(notice.keys); break;
+    case cDisplayKeyNotice::eKind::kKeyDown: g_heldKeys.DisplayKey(notice.code, true); break;
+    case cDisplayKeyNotice::eKind::kKeyUp: g_heldKeys.DisplayKey(notice.code, false); break;
+    case cDisplayKeyNotice::eKind::kNone: break;
+  }
 }
 
 // A key as a box's loop hands it on: the virtual key, and for the file box's list what
@@ -240,11 +267,16 @@ void PumpEvents(const cFrameHandlers& handlers) {
   // Wait a little for the first event, so an idle dialog does not spin the processor.
   if (SDL_WaitEventTimeout(&event, 30) == 0) return;
   do {
+    if (event.type == SDL_SYSWMEVENT) {
+      ReadDisplayKeys(event);
+      continue;
+    }
     // A key held since before the box took the keyboard answers nothing here, nor does
     // what its presses type.
     if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) &&
         !g_heldKeys.Passes(static_cast<int>(event.key.keysym.scancode), event.type == SDL_KEYDOWN))
       continue;
+    if (event.type == SDL_TEXTEDITING) g_heldKeys.Composing();
     if (event.type == SDL_TEXTINPUT && !g_heldKeys.PassesText()) continue;
     if (ForTheUi(event, handlers)) ImGui_ImplSDL2_ProcessEvent(&event);
     switch (event.type) {
@@ -276,10 +308,25 @@ void PumpEvents(const cFrameHandlers& handlers) {
 
 // Text input (and the input method) runs exactly while a text field has the focus, from
 // before the first event a box reads: the host gives a key its character as it reads the
-// key from the display, so a key read while text input is off has none.
+// key from the display, so a key read while text input is off has none. Turned off, it
+// keeps the text already typed: SDL would drop it, and with it the keys typed ahead for the
+// box beneath the one that turns it off (Return, "n" and a new name typed at once into
+// the save box, the question between them reading no text).
 void SetTextInput(bool on) {
-  if (on && !SDL_IsTextInputActive()) SDL_StartTextInput();
-  else if (!on && SDL_IsTextInputActive()) SDL_StopTextInput();
+  if (on && !SDL_IsTextInputActive()) {
+    SDL_StartTextInput();
+  } else if (!on && SDL_IsTextInputActive()) {
+    // Taken out in one call and put back in the same order: SDL keeps what a display event
+    // carries (SDL_SYSWMEVENT) only until its next call to take events.
+    std::vector<SDL_Event> waiting(64);
+    int count = 0;
+    while ((count = SDL_PeepEvents(waiting.data(), static_cast<int>(waiting.size()), SDL_PEEKEVENT, SDL_FIRSTEVENT,
+                                   SDL_LASTEVENT)) == static_cast<int>(waiting.size()))
+      waiting.resize(waiting.size() * 2);
+    count = count > 0 ? SDL_PeepEvents(waiting.data(), count, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) : 0;
+    SDL_StopTextInput();
+    if (count > 0) SDL_PeepEvents(waiting.data(), count, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
 }
 
 // Whether a box's loop reads events before its next frame. A field given the focus in a
@@ -293,6 +340,10 @@ class cEventGate {
     m_bRead = !focusGiven || m_bHeld;
     m_bHeld = !m_bRead;
   }
+  // The next frame is to give a field the focus (a refused choice gives it back to the name
+  // field): the events wait until the field has it, as when the box opens, so that a name
+  // typed ahead reaches it.
+  void FocusToGive() { m_bRead = m_bHeld = false; }
 
  private:
   bool m_bRead = false;
@@ -1065,6 +1116,7 @@ void cFileBoxScreen::TakeChoice(FileBrowserResult& result) {
     m_nOutcome = 1;
   } else {
     m_Keys.Refused();
+    m_Gate.FocusToGive();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -44,3 +45,30 @@ void EndProgramOnDisplayLoss(void (*report)()) {
 }
 
 void WatchDisplayConnection() { XSetIOErrorHandler(OnDisplayConnectionLost); }
+
+cDisplayKeyNotice DisplayKeyNoticeOf(const SDL_Event& event) {
+  cDisplayKeyNotice notice;
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return notice;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  switch (x.type) {
+    case FocusIn:
+      notice.kind = cDisplayKeyNotice::eKind::kFocused;
+      break;
+    case KeymapNotify:
+      notice.kind = cDisplayKeyNotice::eKind::kKeysDown;
+      // The first byte (keycodes 0 to 7, which name no key) is not part of the report.
+      for (int code = 8; code < 256; ++code)
+        if ((static_cast<unsigned char>(x.xkeymap.key_vector[code / 8]) & (1u << (code % 8))) != 0)
+          notice.keys.set(static_cast<std::size_t>(code));
+      break;
+    case KeyPress:
+    case KeyRelease:
+      notice.kind = x.type == KeyPress ? cDisplayKeyNotice::eKind::kKeyDown : cDisplayKeyNotice::eKind::kKeyUp;
+      notice.code = static_cast<int>(x.xkey.keycode);
+      break;
+    default:
+      break;
+  }
+  return notice;
+}

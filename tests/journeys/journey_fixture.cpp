@@ -359,6 +359,8 @@ void cJourneyTest::Hold(const std::string& key, bool down) {
   HoldKey(m_Display, key, down);
 }
 
+void cJourneyTest::Focus() { FocusWindow(m_Display, m_Window); }
+
 void cJourneyTest::Type(const std::string& text) {
   // Letters, digits, '.', '_' and '-' only: nothing the shell would read.
   for (const char c : text)

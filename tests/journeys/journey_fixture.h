@@ -100,6 +100,9 @@ class cJourneyTest : public cTempDirTest {
   // the row after each: a press that a loaded machine stretched into a repeat is undone.
   bool MoveTo(const RowOf& rowOf, int target, const std::string& what);
   void Hold(const std::string& key, bool down);
+  // Gives the window looked at the keyboard's focus, as a desktop does a window that comes
+  // up; a key held meanwhile stays down.
+  void Focus();
   // Types the text, a key press a character.
   void Type(const std::string& text);
   // Clicks the first mouse button at a point of the window.

@@ -650,6 +650,64 @@ TEST_F(JourneyTest, TheStartUpsErrorBoxesAreWindowsOfTheBoxsSize) {
   }
 }
 
+// (f) A Return put down in the game's window and held on as a second player starts: the
+// second's question ("end the other player?") comes up under the held key, whose repeats
+// reach it as fresh presses once it has the keyboard, and stays open after 2.5 s; the
+// first player runs on. No (Esc) then ends the second.
+TEST_F(JourneyTest, AReturnHeldInTheGameAsASecondPlayerStartsKeepsTheFirst) {
+  ASSERT_TRUE(StartAtTitle());
+  Hold("Return", true);
+  const int second = StartPlayer();
+  AttachWindow(second);
+  const bool asked = WaitFor(Box(), "the restart question", 60);
+  Focus();
+  usleep(2500000);
+  Hold("Return", false);
+  // A repeat still on its way would have answered it by now.
+  usleep(500000);
+  ASSERT_TRUE(ProcessRuns(Pid(0))) << "the held Return ended the first player";
+  ASSERT_TRUE(asked);
+  const cScreenShot after = Shot();
+  EXPECT_TRUE(Box()(after)) << "the question closed under the held Return: " << Keep("after_the_held_return", after);
+  Press("Escape");
+  ASSERT_TRUE(WaitForProcess(Pid(second), 30).has_value()) << "the second player did not end on No";
+  EXPECT_TRUE(ProcessRuns(Pid(0)));
+  AttachWindow(0);
+  EXPECT_TRUE(WaitFor(Title(kNewGame), "the first player's title after No"));
+}
+
+// Esc held 1.5 s to cancel a box, FREE PLAY's file box at the title and F1's save box in
+// play: the box closes on the press and the player runs on, the title and then the stage
+// as they were; Esc pressed afresh ends the program.
+TEST_F(JourneyTest, AnEscHeldToCancelABoxKeepsThePlayer) {
+  const auto holdEscape = [this] {
+    Hold("Escape", true);
+    usleep(1500000);
+    Hold("Escape", false);
+    usleep(500000);
+  };
+  ASSERT_TRUE(StartAtTitle());
+  ASSERT_TRUE(TakeTitleItem(kNewGame, kFreePlay));
+  ASSERT_TRUE(PressForBox("z", Box(), "the stage file box"));
+  holdEscape();
+  ASSERT_TRUE(ProcessRuns(Pid(0))) << "the Esc held in the file box ended the player";
+  ASSERT_TRUE(WaitFor(Title(kFreePlay), "the title after the file box was cancelled"));
+
+  ASSERT_TRUE(PressForBox("z", Box(), "the stage file box again"));
+  Type("meadow.stg4_811");
+  ASSERT_TRUE(PressUntil("Return", TraceShows([](const auto& f) { return Reached(f, kStatePlay, 1); }), "the meadow"));
+  ASSERT_TRUE(PressUntil("F1", Box(), "the replay's save box"));
+  holdEscape();
+  ASSERT_TRUE(ProcessRuns(Pid(0))) << "the Esc held in the save box ended the player";
+  ASSERT_TRUE(WaitFor(Not(Box()), "the stage after the save box was cancelled"));
+  const std::vector<cTraceFrame> atCancel = Trace();
+  ASSERT_FALSE(atCancel.empty());
+  const int cancelledAt = atCancel.back().nFrame;
+  EXPECT_TRUE(WaitForTrace([cancelledAt](const auto& f) { return !f.empty() && f.back().nFrame > cancelledAt + 60; },
+                           "the stage playing on"));
+  EXPECT_TRUE(Quit());
+}
+
 // The demo copied into folders of the user's whose names Shift_JIS cannot hold: FREE PLAY's
 // box lists the stage folder and a stage picked by keys plays; F1 saves the replay into
 // the game's replay folder; after a restart REPLAY plays it; the report log is the game

@@ -18,10 +18,12 @@
 #include "platform/display_window.h"
 #include "platform/display_window_sdl.h"
 #include "platform/file_browser.h"
+#include "platform/key_state.h"
 #include "platform/main_loop.h"
 #include "platform/message_box.h"
 #include "platform/message_queue.h"
 #include "platform/virtual_keys.h"
+#include "platform/win_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_session.h"
 
@@ -479,6 +481,158 @@ TEST_F(BoxesOnScreenTest, AReturnHeldThroughTheSaveBoxLeavesTheReplaceQuestionOp
   EXPECT_EQ(outcome, 0);
   EXPECT_TRUE(result.hostPaths.empty());
   EXPECT_EQ(ReadBytes(Dir() + "/abc"), "earlier");
+}
+
+// The replace question answered "n", and a new name typed for the save box at once:
+// the letter that answered the question is not typed into the save box's field, nor is a
+// letter typed while the question was up, however fast the keys come (typed ahead before
+// the box reads any of them, or as it runs); the new name is. Return then saves it.
+TEST_F(BoxesOnScreenTest, TheLetterThatAnswersTheReplaceQuestionStaysOutOfTheSaveBox) {
+  enum class eWay { kTypedAhead, kQuickly, kHeld };
+  struct Case {
+    const char* what;
+    eWay way;
+  } const cases[] = {
+      {"typed ahead: Return, x, n, q, Return", eWay::kTypedAhead},
+      {"typed quickly as the boxes run: Return, n, q, Return", eWay::kQuickly},
+      {"n held on past the repeat delay, then q, Return", eWay::kHeld},
+  };
+  MakeFile("abc", "earlier");
+  const std::string display = "DISPLAY=" + m_Server->Display();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileBrowserRequest save;
+    save.bSave = true;
+    save.bMustExist = false;
+    save.bOverwritePrompt = true;
+    save.title = "save";
+    save.proposedName = "abc";
+    FileBrowserResult result;
+    std::thread person;
+    if (c.way == eWay::kTypedAhead) {
+      KeysAhead({"Return", "x", "n", "q"});
+      // All read from the display while text input is on, as the save box's field reads
+      // keys typed in a burst: a loaded X server may hand some on only once the question
+      // has turned text input off, and a key read then has no text to type.
+      SDL_Event released[8];
+      for (int tries = 0; tries < 250 && SDL_PeepEvents(released, 8, SDL_PEEKEVENT, SDL_KEYUP, SDL_KEYUP) < 5; ++tries) {
+        usleep(20000);
+        SDL_PumpEvents();
+      }
+    } else {
+      CommandOutput(display + " xdotool windowfocus --sync " + m_Window + " 2>&1");
+      const bool held = c.way == eWay::kHeld;
+      person = std::thread([display, held] {
+        usleep(1000000);
+        CommandOutput(display + " xdotool key Return 2>&1");
+        if (held) {
+          usleep(300000);
+          CommandOutput(display + " xdotool keydown n 2>&1");
+          usleep(1500000);
+          CommandOutput(display + " xdotool keyup n 2>&1");
+        } else {
+          usleep(30000);
+          CommandOutput(display + " xdotool key n 2>&1");
+        }
+        usleep(300000);
+        CommandOutput(display + " xdotool key q 2>&1");
+        usleep(300000);
+        CommandOutput(display + " xdotool key Return 2>&1");
+      });
+    }
+    int outcome = -1;
+    {
+      cCancelInTheEnd bound;
+      outcome = RunFileBrowser(save, result);
+    }
+    if (person.joinable()) person.join();
+    EXPECT_EQ(outcome, 1);
+    EXPECT_EQ(result.hostPaths, std::vector<std::string>{Dir() + "/q"});
+    EXPECT_EQ(ReadBytes(Dir() + "/abc"), "earlier");
+    std::remove((Dir() + "/q").c_str());
+  }
+}
+
+// A Return put down while another window has the keyboard (the game a second player asks
+// about) and held on as the box's window takes the keyboard's focus: the display's repeats
+// reach the box as fresh presses, and answer nothing; released and followed by "n", the
+// question answers No.
+TEST_F(BoxesOnScreenTest, AReturnHeldInAnotherWindowAsTheFocusComesAnswersNothing) {
+  const std::string display = "DISPLAY=" + m_Server->Display();
+  std::string root = CommandOutput(display + " xdotool search --maxdepth 0 --name '' 2>/dev/null | head -n 1");
+  while (!root.empty() && root.back() == '\n') root.pop_back();
+  ASSERT_FALSE(root.empty());
+  // The root window has the keyboard (no client's window), the pointer off the box's
+  // window, which would take the keys under it: the key goes down nowhere.
+  CommandOutput(display + " xdotool mousemove 1020 760 windowfocus --sync " + root + " 2>&1");
+  CommandOutput(display + " xdotool keydown Return 2>&1");
+  SDL_PumpEvents();
+  ASSERT_EQ(SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_RETURN], 0) << "the window had the keyboard";
+  const std::string window = m_Window;
+  std::thread person([display, window] {
+    usleep(500000);
+    CommandOutput(display + " xdotool windowfocus --sync " + window + " 2>&1");
+    usleep(1500000);
+    CommandOutput(display + " xdotool keyup Return 2>&1");
+    usleep(300000);
+    CommandOutput(display + " xdotool key n 2>&1");
+  });
+  int answer = 0;
+  {
+    cCancelInTheEnd bound;
+    answer = MessageBoxA(nullptr, "End the other player?", "question", MB_YESNO);
+  }
+  person.join();
+  EXPECT_EQ(answer, IDNO);
+}
+
+std::vector<bool> g_EscReceived;  // per WM_KEYDOWN VK_ESCAPE: whether the key had come up since the box
+std::atomic<bool> g_bEscUp{false};
+
+LRESULT EscRecordingProc(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_KEYDOWN && wParam == VK_ESCAPE) g_EscReceived.push_back(g_bEscUp.load());
+  return 0;
+}
+
+// Esc pressed to cancel a box and held on past the repeat delay: the box closes on the
+// press, and its repeats do not reach the main window, whose Esc ends the program; the game
+// still reads the key as held. Released and pressed afresh, Esc reaches the main window.
+TEST_F(BoxesOnScreenTest, AnEscHeldAsABoxClosesReachesTheMainWindowOnlyOncePressedAgain) {
+  ASSERT_NE(CreateWindowExA(0, "", WS_POPUP | WS_CAPTION, 0, 0, 640, 480, nullptr, EscRecordingProc), nullptr);
+  BeginMainLoop();
+  g_EscReceived.clear();
+  g_bEscUp = false;
+  const std::string display = "DISPLAY=" + m_Server->Display();
+  CommandOutput(display + " xdotool windowfocus --sync " + m_Window + " 2>&1");
+  std::atomic<bool> done{false};
+  std::thread person([display, &done] {
+    usleep(1000000);
+    CommandOutput(display + " xdotool keydown Escape 2>&1");
+    usleep(1500000);
+    g_bEscUp = true;
+    CommandOutput(display + " xdotool keyup Escape 2>&1");
+    usleep(300000);
+    CommandOutput(display + " xdotool key Escape 2>&1");
+    usleep(300000);
+    done = true;
+  });
+  int answer = 0;
+  {
+    cCancelInTheEnd bound;
+    answer = MessageBoxA(nullptr, "Go on?", "question", MB_YESNO);
+  }
+  bool heldForTheGame = false;
+  while (!done.load()) {
+    PumpMainWindowEvents(20);
+    if (!g_bEscUp.load() && (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0) heldForTheGame = true;
+  }
+  person.join();
+  for (int turn = 0; turn < 10; ++turn) PumpMainWindowEvents(20);
+  EndMainLoop();
+  DestroyWindow(GetMainWindowHandle());
+  EXPECT_EQ(answer, IDNO);
+  EXPECT_TRUE(heldForTheGame) << "the game did not read Esc as held";
+  EXPECT_EQ(g_EscReceived, std::vector<bool>{true}) << "the main window heard Esc while it was held on";
 }
 
 }  // namespace
