@@ -146,6 +146,24 @@ class JourneyTest : public cJourneyTest {
 
   std::string ReportLog() { return ReadBytes(Dir() + "/Report_Game.txt"); }
 
+  // The name first in the first ranking of the game's one ranking file; "" when there is
+  // no single ranking file, or it does not load.
+  std::string FirstRankedName() {
+    const std::vector<std::string> rankings = FilesIn("user_data", ".rkg");
+    if (rankings.size() != 1) {
+      ADD_FAILURE() << rankings.size() << " ranking files";
+      return "";
+    }
+    cRankingSet ranking;
+    std::string programPath = rankings.front();
+    std::replace(programPath.begin(), programPath.end(), '/', '\\');
+    if (ranking.LoadFromFile(programPath.c_str()) != 1) {
+      ADD_FAILURE() << "the ranking file did not load: " << programPath;
+      return "";
+    }
+    return CheckedAt(CheckedAt(ranking.m_vRanking, 0).m_vEntry, 0).m_strName;
+  }
+
   // From the title into the meadow, its replay saved with F1 as "keep" (its bytes into
   // `saved`), and a second of play after it, so that the replay saved again would differ.
   bool SaveAReplayNamedKeepAndPlayOn(std::string& saved) {
@@ -177,13 +195,7 @@ TEST_F(JourneyTest, NewGameClearRankSaveAndContinue) {
   ASSERT_TRUE(PressUntil("F3", Box(), "the name box"));
   Type(kRankName);
   ASSERT_TRUE(PressUntil("Return", Ranking(), "the ranking"));
-  const std::vector<std::string> rankings = FilesIn("user_data", ".rkg");
-  ASSERT_EQ(rankings.size(), 1u);
-  cRankingSet ranking;
-  std::string programPath = rankings.front();
-  std::replace(programPath.begin(), programPath.end(), '/', '\\');
-  ASSERT_EQ(ranking.LoadFromFile(programPath.c_str()), 1) << programPath;
-  EXPECT_EQ(CheckedAt(CheckedAt(ranking.m_vRanking, 0).m_vEntry, 0).m_strName, kRankName);
+  EXPECT_EQ(FirstRankedName(), kRankName);
 
   // Z leaves the ranking, Z again leaves the clear for the map.
   ASSERT_TRUE(PressUntil("z", Not(Ranking()), "the clear without the ranking"));
@@ -449,13 +461,7 @@ TEST_F(JourneyTest, EachBoxStartsAfreshAndTabBackIntoANameSelectsIt) {
   usleep(300000);
   Type("Kim");
   ASSERT_TRUE(PressUntil("Return", Ranking(), "the ranking"));
-  const std::vector<std::string> rankings = FilesIn("user_data", ".rkg");
-  ASSERT_EQ(rankings.size(), 1u);
-  cRankingSet ranking;
-  std::string programPath = rankings.front();
-  std::replace(programPath.begin(), programPath.end(), '/', '\\');
-  ASSERT_EQ(ranking.LoadFromFile(programPath.c_str()), 1) << programPath;
-  EXPECT_EQ(CheckedAt(CheckedAt(ranking.m_vRanking, 0).m_vEntry, 0).m_strName, "Kim");
+  EXPECT_EQ(FirstRankedName(), "Kim");
 }
 
 // The start-up dialog (System.ini asks for it) answered by keys typed into the window, the

@@ -79,6 +79,18 @@ void EndVideo() {
   while (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The save box as a replay's save asks for it: a new file's name, the question before
+// replacing one.
+FileBrowserRequest SaveBoxAsking(const char* proposedName) {
+  FileBrowserRequest save;
+  save.bSave = true;
+  save.bMustExist = false;
+  save.bOverwritePrompt = true;
+  save.title = "save";
+  save.proposedName = proposedName;
+  return save;
+}
+
 class BoxesOnScreenTest : public cTempDirTest {
  protected:
   void SetUp() override {
@@ -305,11 +317,7 @@ TEST_F(BoxesOnScreenTest, AfterARequestToEndEveryBoxAnswersItsCancelAnswerWithou
 TEST_F(BoxesOnScreenTest, ARequestToEndDuringTheReplaceQuestionAnswersNoAndCancelsTheSaveBox) {
   MakeFile("abc", "earlier");
   TypeAhead("abc", false);
-  FileBrowserRequest save;
-  save.bSave = true;
-  save.bMustExist = false;
-  save.bOverwritePrompt = true;
-  save.title = "save";
+  const FileBrowserRequest save = SaveBoxAsking("");
   FileBrowserResult result;
   {
     cEndingBeforeEachBox ending;
@@ -456,12 +464,7 @@ TEST_F(BoxesOnScreenTest, ALetterHeldAsABoxWithANameFieldOpensTypesNothingIntoIt
 // Esc answers it No, Esc again cancels the save box, and the file is as it was.
 TEST_F(BoxesOnScreenTest, AReturnHeldThroughTheSaveBoxLeavesTheReplaceQuestionOpen) {
   MakeFile("abc", "earlier");
-  FileBrowserRequest save;
-  save.bSave = true;
-  save.bMustExist = false;
-  save.bOverwritePrompt = true;
-  save.title = "save";
-  save.proposedName = "abc";
+  const FileBrowserRequest save = SaveBoxAsking("abc");
   FileBrowserResult result;
   // Pressed once the box shows; the question opens at once under the held key.
   const std::string display = "DISPLAY=" + m_Server->Display();
@@ -501,12 +504,7 @@ TEST_F(BoxesOnScreenTest, TheLetterThatAnswersTheReplaceQuestionStaysOutOfTheSav
   const std::string display = "DISPLAY=" + m_Server->Display();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FileBrowserRequest save;
-    save.bSave = true;
-    save.bMustExist = false;
-    save.bOverwritePrompt = true;
-    save.title = "save";
-    save.proposedName = "abc";
+    const FileBrowserRequest save = SaveBoxAsking("abc");
     FileBrowserResult result;
     std::thread person;
     if (c.way == eWay::kTypedAhead) {
@@ -690,12 +688,7 @@ TEST_F(BoxesOnScreenTest, TheSaveBoxAfterACancelledOneOpensOnItsOwnNameSelected)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FileBrowserRequest save;
-    save.bSave = true;
-    save.bMustExist = false;
-    save.bOverwritePrompt = true;
-    save.title = "save";
-    save.proposedName = "first";
+    FileBrowserRequest save = SaveBoxAsking("first");
     FileBrowserResult result;
     PressAhead(m_Server->Display(), m_Window, c.first);
     std::thread person = TypeLater(m_Server->Display(), 1.5, c.firstLater);
