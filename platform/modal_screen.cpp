@@ -491,7 +491,14 @@ void StartWidgetsAfresh() {
   ImGui::FocusWindow(nullptr);
   ImGui::ClosePopupsOverWindow(nullptr, false);
   ImGuiContext& context = *ImGui::GetCurrentContext();
-  context.InputTextState = ImGuiInputTextState();
+  // Emptied in place, not assigned a new one: the UI's vectors copy from a null buffer when
+  // assigned an empty one. A field takes over the kept state only when it has the kept id;
+  // under none, the next field to take the keyboard starts its text, caret and undo anew.
+  ImGuiInputTextState& kept = context.InputTextState;
+  kept.ClearFreeMemory();
+  kept.ID = 0;
+  kept.CurLenW = kept.CurLenA = 0;
+  kept.Stb = ImStb::STB_TexteditState();
   for (ImGuiWindow* window : context.Windows)
     if (BoxDepthOf(*window) > g_nDepth) {
       window->Scroll = ImVec2(0, 0);
