@@ -469,6 +469,16 @@ std::string ReadAll(int fd) {
   return text;
 }
 
+// What a child said until it ended; `status` its wait status (-1 when it could not be
+// waited for).
+std::string SaidUntilItEnded(const cChild& child, int& status) {
+  std::string said = ReadAll(child.out);
+  if (waitpid(child.pid, &status, 0) != child.pid) {
+    ADD_FAILURE() << "process " << child.pid << " could not be waited for";
+    status = -1;
+  }
+  return said;
+}
 TEST_F(WinMainTest, ASecondPlayerAsksAndEndsTheFirstOnlyWhenToldTo) {
   struct Case {
     const char* name;
@@ -500,9 +510,8 @@ TEST_F(WinMainTest, ASecondPlayerAsksAndEndsTheFirstOnlyWhenToldTo) {
     }
     cChild second = Spawn(args, Dir());
     ASSERT_GT(second.pid, 0);
-    const std::string said = ReadAll(second.out);
     int status = 0;
-    ASSERT_EQ(waitpid(second.pid, &status, 0), second.pid);
+    const std::string said = SaidUntilItEnded(second, status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << " " << status;
     // The question came first, under its caption.
     EXPECT_EQ(said.rfind("box 二重起動\n", 0), 0u) << c.name << ": " << said;
@@ -603,9 +612,8 @@ TEST_F(WinMainTest, YesEndsNoProcessTheLockFileNamesThatIsNotAPlayerHoldingTheLo
     }
     cChild second = Spawn({helper, "run", "yes"}, Dir(), {{"TOVREL_FRAMES", std::to_string(kFrames)}});
     ASSERT_GT(second.pid, 0);
-    const std::string said = ReadAll(second.out);
     int status = 0;
-    ASSERT_EQ(waitpid(second.pid, &status, 0), second.pid);
+    const std::string said = SaidUntilItEnded(second, status);
     close(second.out);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(said.rfind("box 二重起動\n", 0), 0u) << said;
@@ -647,10 +655,9 @@ TEST_F(WinMainTest, YesToAPlayerThatCannotBeEndedSaysSoAndThisPlayerDoesNotStart
       // others): alone, it says how it is used and ends with 2.
       cChild probe = Spawn({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", helper}, Dir());
       ASSERT_GT(probe.pid, 0);
-      ReadAll(probe.out);
-      close(probe.out);
       int probeStatus = 0;
-      ASSERT_EQ(waitpid(probe.pid, &probeStatus, 0), probe.pid);
+      SaidUntilItEnded(probe, probeStatus);
+      close(probe.out);
       if (!WIFEXITED(probeStatus) || WEXITSTATUS(probeStatus) != 2) continue;
       folder = Dir() + "/other";
       ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
@@ -673,9 +680,8 @@ TEST_F(WinMainTest, YesToAPlayerThatCannotBeEndedSaysSoAndThisPlayerDoesNotStart
     }
     cChild second = Spawn(args, folder, {{"TOVREL_FRAMES", "30"}});
     ASSERT_GT(second.pid, 0);
-    const std::string said = ReadAll(second.out);
     int status = 0;
-    ASSERT_EQ(waitpid(second.pid, &status, 0), second.pid);
+    const std::string said = SaidUntilItEnded(second, status);
     close(second.out);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     // The question, then the box that says the other could not be ended, and nothing else.
@@ -743,8 +749,7 @@ TEST_F(WinMainTest, YesAfterTheFirstPlayerEndedWhileAskingTakesTheLockAndAThirdS
 
     cChild third = Spawn({helper, "run", "no"}, Dir(), {{"TOVREL_FRAMES", "5"}});
     ASSERT_GT(third.pid, 0);
-    const std::string thirdSaid = ReadAll(third.out);
-    ASSERT_EQ(waitpid(third.pid, &status, 0), third.pid);
+    const std::string thirdSaid = SaidUntilItEnded(third, status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(thirdSaid.rfind("box 二重起動\n", 0), 0u) << "the third start did not ask: " << thirdSaid;
     EXPECT_EQ(FramesSaid(thirdSaid), 0) << thirdSaid;
@@ -752,8 +757,7 @@ TEST_F(WinMainTest, YesAfterTheFirstPlayerEndedWhileAskingTakesTheLockAndAThirdS
     // The second played all along and ends in order when asked to.
     EXPECT_TRUE(Runs(second.pid));
     kill(second.pid, SIGTERM);
-    const std::string secondSaid = ReadAll(second.out);
-    ASSERT_EQ(waitpid(second.pid, &status, 0), second.pid);
+    const std::string secondSaid = SaidUntilItEnded(second, status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << ": " << secondSaid;
     EXPECT_GT(FramesSaid(secondSaid), 0) << secondSaid;
     for (const cChild& child : {first, second, third}) {
