@@ -226,10 +226,6 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     return 0;
   }
   WriteReport("App : ver %s", kDataVersionText);
-  // The MIDI synthesiser and its SoundFont load on a thread of their own while the system
-  // report measures the processor and the rest starts, so that the first song does not
-  // wait for them (the start-up frees them again when the music is off).
-  PreloadMidiSynth();
   WriteSystemReport();
   if (EndAskedBeforeTheGame()) return 0;
 
@@ -245,6 +241,13 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, const char* lpCmdLine, int nCmdShow)
     ErrMesBox("ウインドウが生成出来ません！");
     return 0;
   }
+  // The MIDI synthesiser and its SoundFont load on a thread of their own while the game
+  // starts, so that the first song does not wait for them (the start-up frees them again
+  // when the music is off). Not before the window: the display's start forks a child (the
+  // desktop bus's launcher) that allocates before it runs the launcher, and a thread
+  // allocating at the moment of the fork leaves the child waiting for a lock nobody
+  // releases in it, the player with it (AddressSanitizer's allocator has no guard at fork).
+  PreloadMidiSynth();
   // From now on a second player can end this one.
   instance.RecordProcess();
   if (g_bTestPlay) NotifyTestPlayStart(g_MainWnd.GetHandle());

@@ -3,14 +3,15 @@
 // and when the server goes away under the running player, the player ends at once with its
 // own exit code and a last line in its log, not through the C library's exit() from the X
 // library, which would free what its threads still use; and one press of F1 is one save
-// box, which Return and Escape answer. Skipped where Xvfb, xwininfo or
-// xprop are not installed (scripts/setup.sh installs them).
+// box, which Return and Escape answer; and the player forks before it starts a thread.
+// Skipped where Xvfb, xwininfo or xprop are not installed (scripts/setup.sh installs them).
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,6 @@ constexpr const char* kPlayerClass = "Tovrelkit4";
 // The player's exit code when its display was lost (platform/x11_window.h).
 constexpr int kLostDisplayExit = 3;
 constexpr int kPollMicroseconds = 20000;
-constexpr int kPollsPerSecond = 1000000 / kPollMicroseconds;
 // Generous bounds for a loaded machine; nothing here measures time.
 constexpr int kStartSeconds = 60;
 constexpr int kEndSeconds = 60;
@@ -89,7 +89,9 @@ class XServerPlayerTest : public cTempDirTest {
   // The id of the player's window: the top-level window of the player's class, as
   // xwininfo lists it; empty when it did not come up.
   std::string PlayerWindow() {
-    for (int poll = 0; poll < kStartSeconds * kPollsPerSecond; ++poll) {
+    // Bounded by the clock, not by a count of looks: each look runs xwininfo, slow under load.
+    const std::time_t end = std::time(nullptr) + kStartSeconds;
+    while (std::time(nullptr) < end) {
       const std::vector<std::string> windows = WindowsOfClass(m_Display, kPlayerClass);
       if (!windows.empty()) return windows.front();
       int status = 0;
@@ -149,6 +151,39 @@ TEST_F(XServerPlayerTest, APlayerWhoseServerGoesAwayEndsAtOnceWithNothingHalfWri
   // No file was left half-written: a save in progress stays in its temporary file.
   for (const auto& entry : std::filesystem::recursive_directory_iterator(Dir()))
     EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// Where no desktop bus is named, the display's start forks a child (the bus's launcher)
+// that allocates before it runs anything. A thread of the player's allocating at that
+// moment can leave the child waiting for a lock nobody releases in it, and the player
+// waiting for the child, with no window. The player starts no thread before it has its
+// window, and so forks with its one thread.
+TEST_F(XServerPlayerTest, ThePlayerForksBeforeItStartsAThreadOfItsOwn) {
+  ASSERT_TRUE(WriteDemoGame());
+  const std::string forks = Dir() + "/forks.txt";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  StartPlayer({}, {{"LD_PRELOAD", TOVREL_FORK_WATCH},
+                   {"FORK_WATCH_FILE", forks},
+                   {"DBUS_SESSION_BUS_ADDRESS", ""},
+                   {"TOVREL_FRAMES", "30"},
+                   // The preloaded library comes before the sanitizers' runtime, whose
+                   // leak check at the end cannot stop the threads beside it (the other
+                   // players' checks cover this one's).
+                   {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") +
+                                        ":verify_asan_link_order=0:detect_leaks=0"}});
+  ASSERT_FALSE(PlayerWindow().empty());
+  const std::optional<int> status = WaitForProcess(m_Player, kEndSeconds);
+  m_Player = 0;
+  const std::string output = ReadBytes(Dir() + "/player.txt");
+  ASSERT_TRUE(status.has_value()) << "the player did not end: " << output;
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status << ": " << output;
+  std::ifstream in(forks);
+  int seen = 0;
+  for (int running = 0, started = 0; in >> running >> started; ++seen) {
+    EXPECT_EQ(running, 1) << "fork " << seen << " with more threads running than the one forking";
+    EXPECT_EQ(started, 0) << "fork " << seen << " after a thread was started";
+  }
+  EXPECT_GT(seen, 0) << "no fork seen: the display's start launched no desktop bus";
 }
 
 // Frames of the play trace (one line each, written as the frame ends); with `state`, only
